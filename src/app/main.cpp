@@ -1,0 +1,50 @@
+#include "framework/AppSetup.h"
+#include "framework/ProgramFolder.h"
+#include "framework/WindowRegistry.h"
+
+#include <QApplication>
+#include <QWidget>
+
+// WINDOW INCLUDES (keep sorted)
+
+namespace {
+
+template <typename Window>
+Window *create(const char *name)
+{
+    auto *window = new Window;
+    window->setObjectName(QString::fromLatin1(name));
+    WindowRegistry::add(window->objectName(), window);
+    return window;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tornevo"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    ProgramFolder::set(QApplication::applicationDirPath());
+    AppSetup::installItalian(app);
+
+    // The long-lived windows, once each, in start-up order; the password window
+    // comes first. Subordinate windows (search, lists, export, print, pickers,
+    // checkers, help) are created by their opener each time they are used.
+    // STARTUP TABLE BEGIN
+    // 1  frmPassword          TfrmPassword
+    // 2  frmAvvio             TfrmAvvio
+    // 3  frmCambiaPassword    TfrmCambiaPassword
+    // 7  frmAnagrafica        TfrmAnagrafica
+    // 20 frmAutoparco         TfrmAutoparco
+    // 27 frmMenuScadenze      TfrmMenuScadenze
+    // 32 frmScadenzario       TfrmScadenzario
+    // 41 frmServizi           TfrmServizi
+    // 47 frmMenuRiepCosti     TfrmMenuRiepCosti
+    // 48 frmRiepCosti         TfrmRiepCosti
+    // STARTUP TABLE END
+
+    if (QWidget *gate = WindowRegistry::find(QStringLiteral("frmPassword")))
+        gate->show();
+    return QApplication::exec();
+}

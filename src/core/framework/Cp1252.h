@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Windows-1252, the code page of every text in the archives and the exports.
+// Our own table, so the result never depends on what the system's converters know.
+namespace Cp1252 {
+
+// A character with no Windows-1252 form becomes "?".
+QByteArray encode(const QString &text);
+QString decode(const char *data, qsizetype size);
+inline QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
+
+}  // namespace Cp1252

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+// Any failure to open, create, read or write an archive.
+class FileError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A headerless file of fixed-size records. Every call opens the file, does its
+// work and closes it again: nothing stays open between user actions, so another
+// copy of the program may change the file in between. A missing file is created
+// empty. Appends and rewrites hold an exclusive lock for the length of the
+// write, so two copies of the program on one shared folder never lose an append;
+// readers never wait for it.
+class RecordFile
+{
+public:
+    RecordFile(QString path, int recordSize);
+
+    const QString &path() const { return m_path; }
+    int recordSize() const { return m_recordSize; }
+
+    // Complete records; an incomplete tail is ignored.
+    qint64 count() const;
+    // Record at 0-based index.
+    QByteArray read(qint64 index) const;
+    // Rewrites the record at 0-based index in place; index == count() appends.
+    void write(qint64 index, const QByteArray &record) const;
+    // Appends after the last complete record; returns the new 1-based position.
+    qint64 append(const QByteArray &record) const;
+    // Reads every record from the first to the last in one opening; the visitor
+    // gets the 0-based index and returns false to stop early.
+    void scan(const std::function<bool(qint64, const QByteArray &)> &visit) const;
+
+    // Opens (creating when missing) and closes again: what a window does on show.
+    void touch() const;
+
+    // The access failure message of the record editors and search windows.
+    static QString accessMessage();
+
+private:
+    int open() const;
+
+    QString m_path;
+    int m_recordSize;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// Text and number conventions of the archives. Nothing here reads the system
+// locale: dates are always "dd/mm/yyyy" and decimals always use ",".
+namespace Text {
+
+// Strips leading and trailing blanks and control characters (every code <= U+0020).
+QString trimmed(const QString &text);
+// Folds only the letters a-z / A-Z; accented letters are left alone.
+QString upperAscii(const QString &text);
+QString lowerAscii(const QString &text);
+// Compares as the lists sort: a-z taken as capitals, every other character by code.
+int compareFolded(const QString &a, const QString &b);
+
+// Strict "dd/mm/yyyy": ten characters, two-digit day and month, four-digit year,
+// and a real calendar date.
+std::optional<QDate> parseDate(const QString &text);
+QString formatDate(const QDate &date);
+QString formatTime(const QTime &time);  // "hh:nn"
+
+// Shortest decimal form with at most 15 significant digits, "," as separator,
+// exponent form from 1e15 up (and for very small values).
+QString fromNumber(double value);
+// Parses a decimal with "," (blanks around it allowed); nothing for anything else.
+std::optional<double> toNumber(const QString &text);
+// Amount normalisation: at least two decimals, rounded half up to four.
+QString amountText(const QString &text);
+
+// Yes/no flags as stored: exactly "Sì" or "No".
+QString yesNo(bool value);
+inline const QString kYes = QStringLiteral("S\u00ec");
+inline const QString kNo = QStringLiteral("No");
+
+}  // namespace Text

@@ -1,0 +1,73 @@
+#include "Messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace Messages {
+
+namespace {
+
+Responder &responder()
+{
+    static Responder value;
+    return value;
+}
+
+bool show(QWidget *parent, Kind kind, const QString &text)
+{
+    if (responder())
+        return responder()(kind, text);
+
+    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    box.setWindowTitle(QStringLiteral("Tornevo"));
+    box.setText(displayText(text));
+    switch (kind) {
+    case Kind::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Kind::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Kind::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Kind::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Kind::Plain:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    }
+    if (kind == Kind::Question) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+    } else if (kind == Kind::Plain) {
+        box.setStandardButtons(QMessageBox::Ok);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+    }
+    const int answer = box.exec();
+    return kind != Kind::Question || answer != QMessageBox::No;
+}
+
+}  // namespace
+
+void warning(QWidget *parent, const QString &text) { show(parent, Kind::Warning, text); }
+void information(QWidget *parent, const QString &text) { show(parent, Kind::Information, text); }
+void error(QWidget *parent, const QString &text) { show(parent, Kind::Error, text); }
+void plain(QWidget *parent, const QString &text) { show(parent, Kind::Plain, text); }
+bool question(QWidget *parent, const QString &text) { return show(parent, Kind::Question, text); }
+
+void setResponder(Responder value) { responder() = std::move(value); }
+
+QString displayText(const QString &text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(u'\r', u'\n');
+    return out;
+}
+
+}  // namespace Messages

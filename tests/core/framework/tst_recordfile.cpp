@@ -1,0 +1,175 @@
+#include "TestSupport.h"
+#include "fleet/SchedaVeicolo.h"
+#include "framework/ProgramFolder.h"
+#include "framework/RecordFile.h"
+
+#include <QProcess>
+#include <QtTest>
+
+// Record files on disk: layout of the bytes, counting, rewriting and appending,
+// failures, and two processes appending at once.
+class TestRecordFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QByteArray record(int size, char fill) { return QByteArray(size, fill); }
+
+private slots:
+    void shortStringBytes()
+    {
+        auto vehicle = SchedaVeicolo::make();
+        vehicle.put("Tipo", QStringLiteral("  Autovettura \t"));
+        vehicle.put("Targa", QStringLiteral("AB123CDXYZ12TOOLONG"));
+        vehicle.put("Note", QStringLiteral("Città Ж"));
+        const QByteArray &b = vehicle.bytes();
+        QCOMPARE(b.size(), 3410);
+        QCOMPARE(b.mid(0, 12), QByteArray("\x0b" "Autovettura"));
+        QCOMPARE(b.mid(204, 13), QByteArray("\x0c" "AB123CDXYZ12"));
+        QCOMPARE(int(b.at(217)), 0);
+        QCOMPARE(b.mid(1653, 8), QByteArray("\x07" "Citt\xE0 ?"));
+        QCOMPARE(vehicle.get("Note"), QStringLiteral("Città ?"));
+    }
+
+    void oversizeLengthByteReadsAsWidth()
+    {
+        QByteArray bytes(3410, 'X');
+        bytes[204] = char(200);  // plate is 12 wide
+        const auto vehicle = SchedaVeicolo::fromBytes(bytes);
+        QCOMPARE(vehicle.get("Targa"), QStringLiteral("XXXXXXXXXXXX"));
+    }
+
+    void missingFileIsCreatedEmpty()
+    {
+        TempProgramFolder folder;
+        RecordFile file(folder.file(QStringLiteral("A.pro")), 10);
+        QCOMPARE(file.count(), 0);
+        QVERIFY(QFile::exists(folder.file(QStringLiteral("A.pro"))));
+        QCOMPARE(QFileInfo(folder.file(QStringLiteral("A.pro"))).size(), 0);
+    }
+
+    void shortTailIsIgnored()
+    {
+        TempProgramFolder folder;
+        const QString path = folder.file(QStringLiteral("A.pro"));
+        QFile raw(path);
+        QVERIFY(raw.open(QIODevice::WriteOnly));
+        raw.write(QByteArray(25, 'a'));
+        raw.close();
+        RecordFile file(path, 10);
+        QCOMPARE(file.count(), 2);
+        // An append lands right after the last whole record.
+        QCOMPARE(file.append(record(10, 'b')), 3);
+        QCOMPARE(readFileBytes(path), QByteArray(20, 'a') + QByteArray(10, 'b'));
+    }
+
+    void rewriteLeavesOthersUntouched()
+    {
+        TempProgramFolder folder;
+        const QString path = folder.file(QStringLiteral("A.pro"));
+        RecordFile file(path, 4);
+        for (char c : {'1', '2', '3', '4', '5'})
+            file.append(record(4, c));
+        file.write(2, record(4, 'x'));
+        QCOMPARE(readFileBytes(path), QByteArray("11112222xxxx44445555"));
+        QCOMPARE(file.append(record(4, '6')), 6);
+        QCOMPARE(file.read(5), record(4, '6'));
+        QVERIFY_THROWS_EXCEPTION(FileError, file.read(6));
+        QVERIFY_THROWS_EXCEPTION(FileError, file.write(8, record(4, 'z')));
+        QVERIFY_THROWS_EXCEPTION(FileError, file.write(0, record(3, 'z')));
+    }
+
+    void scanVisitsInOrderAndStops()
+    {
+        TempProgramFolder folder;
+        RecordFile file(folder.file(QStringLiteral("A.pro")), 3);
+        for (int i = 0; i < 150; ++i)
+            file.append(QByteArray::number(i).rightJustified(3, '0'));
+        QList<QByteArray> seen;
+        file.scan([&](qint64 index, const QByteArray &r) {
+            if (r != QByteArray::number(index).rightJustified(3, '0'))
+                return false;
+            seen.append(r);
+            return index < 99;
+        });
+        QCOMPARE(seen.size(), 100);
+    }
+
+    // Root ignores permission bits, so an unusable folder is one that does not
+    // exist, or an archive name taken by a folder.
+    void unusableFolderFails()
+    {
+        TempProgramFolder folder;
+        RecordFile missingFolder(folder.file(QStringLiteral("nope/A.pro")), 4);
+        QVERIFY_THROWS_EXCEPTION(FileError, missingFolder.count());
+        QVERIFY_THROWS_EXCEPTION(FileError, missingFolder.append(record(4, 'a')));
+        QDir(folder.path()).mkdir(QStringLiteral("B.pro"));
+        RecordFile directory(folder.file(QStringLiteral("B.pro")), 4);
+        QVERIFY_THROWS_EXCEPTION(FileError, directory.scan([](qint64, const QByteArray &) { return true; }));
+    }
+
+    void readOnlyArchiveIsReadNotEmptied()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root can write any file");
+        TempProgramFolder folder;
+        const QString path = folder.file(QStringLiteral("A.pro"));
+        RecordFile file(path, 4);
+        file.append(record(4, 'a'));
+        QFile::setPermissions(path, QFileDevice::ReadOwner);
+        QCOMPARE(file.count(), 1);
+        QVERIFY_THROWS_EXCEPTION(FileError, file.append(record(4, 'b')));
+        QCOMPARE(readFileBytes(path), record(4, 'a'));
+    }
+
+    void concurrentAppendsAreAllKept()
+    {
+        TempProgramFolder folder;
+        const QString path = folder.file(QStringLiteral("Shared.pro"));
+        constexpr int kPerProcess = 3000;
+        QList<QProcess *> workers;
+        for (char tag : {'A', 'B'}) {
+            auto *p = new QProcess(this);
+            p->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--append-worker"), path, QString(QLatin1Char(tag)), QString::number(kPerProcess)});
+            workers.append(p);
+        }
+        for (QProcess *p : workers) {
+            QVERIFY(p->waitForFinished(120000));
+            QCOMPARE(p->exitCode(), 0);
+        }
+        RecordFile file(path, 64);
+        QCOMPARE(file.count(), 2 * kPerProcess);
+        QSet<QByteArray> seen;
+        file.scan([&](qint64, const QByteArray &r) {
+            // Every record whole: one tag repeated, then its sequence number.
+            const QByteArray tag = r.left(1);
+            if (r.left(48) != tag.repeated(48))
+                return false;
+            seen.insert(r);
+            return true;
+        });
+        QCOMPARE(seen.size(), 2 * kPerProcess);
+    }
+};
+
+static int appendWorker(const QString &path, char tag, int count)
+{
+    RecordFile file(path, 64);
+    for (int i = 0; i < count; ++i) {
+        QByteArray r = QByteArray(48, tag) + QByteArray::number(i).rightJustified(16, '0');
+        file.append(r);
+    }
+    return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 5 && qstrcmp(argv[1], "--append-worker") == 0)
+        return appendWorker(QString::fromLocal8Bit(argv[2]), argv[3][0], atoi(argv[4]));
+    QCoreApplication app(argc, argv);
+    TestRecordFile test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_recordfile.moc"

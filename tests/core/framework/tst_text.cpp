@@ -1,0 +1,137 @@
+#include "framework/Cp1252.h"
+#include "framework/Text.h"
+
+#include <QtTest>
+
+// Text, number and date conventions; none of them may depend on the locale.
+class TestText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // A locale that would break anything reading it: "." decimals, other date order.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    void trimmedStripsBlanksAndControls()
+    {
+        QCOMPARE(Text::trimmed(QStringLiteral(" \t\r\n ab c\x01 ")), QStringLiteral("ab c"));
+        QCOMPARE(Text::trimmed(QStringLiteral("\u00a0x\u00a0")), QStringLiteral("\u00a0x\u00a0"));
+    }
+
+    void foldingTouchesOnlyAsciiLetters()
+    {
+        QCOMPARE(Text::upperAscii(QStringLiteral("àbcZé1")), QStringLiteral("àBCZé1"));
+        QCOMPARE(Text::lowerAscii(QStringLiteral("ÀBCzÉ")), QStringLiteral("ÀbczÉ"));
+        QVERIFY(Text::compareFolded(QStringLiteral("abc"), QStringLiteral("ABD")) < 0);
+        QCOMPARE(Text::compareFolded(QStringLiteral("fiat"), QStringLiteral("FIAT")), 0);
+        // "_" (0x5F) lies between capitals and small letters: folded "b" sorts before it.
+        QVERIFY(Text::compareFolded(QStringLiteral("b"), QStringLiteral("_")) < 0);
+    }
+
+    void parseDate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("plain") << "05/03/2026" << QDate(2026, 3, 5);
+        QTest::newRow("leap day") << "29/02/2024" << QDate(2024, 2, 29);
+        QTest::newRow("no leap day") << "29/02/2025" << QDate();
+        QTest::newRow("one-digit day") << "5/03/2026" << QDate();
+        QTest::newRow("dashes") << "05-03-2026" << QDate();
+        QTest::newRow("month 13") << "01/13/2026" << QDate();
+        QTest::newRow("blank around") << " 05/03/2026" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
+    void parseDate()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, expected);
+        const auto parsed = Text::parseDate(text);
+        QCOMPARE(parsed.value_or(QDate()), expected);
+        if (expected.isValid())
+            QCOMPARE(Text::formatDate(*parsed), text);
+    }
+
+    void fromNumber_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << 30.0 << "30";
+        QTest::newRow("half") << 12.5 << "12,5";
+        QTest::newRow("negative") << -150.0 << "-150";
+        QTest::newRow("tenth sum") << 0.1 + 0.2 << "0,3";
+        QTest::newRow("15 digits") << 123456789012.345 << "123456789012,345";
+        QTest::newRow("small") << 0.0001 << "0,0001";
+        QTest::newRow("exponent") << 1e15 << "1E+15";
+        QTest::newRow("zero") << 0.0 << "0";
+    }
+    void fromNumber()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        QCOMPARE(Text::fromNumber(value), expected);
+    }
+
+    void toNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        QTest::newRow("comma") << "12,5" << true << 12.5;
+        QTest::newRow("blanks") << " 7 " << true << 7.0;
+        QTest::newRow("dot refused") << "12.5" << false << 0.0;
+        QTest::newRow("two commas") << "1,2,3" << false << 0.0;
+        QTest::newRow("lone comma") << "," << false << 0.0;
+        QTest::newRow("trailing comma") << "3," << true << 3.0;
+        QTest::newRow("letters") << "12a" << false << 0.0;
+    }
+    void toNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        const auto parsed = Text::toNumber(text);
+        QCOMPARE(parsed.has_value(), ok);
+        if (ok)
+            QCOMPARE(*parsed, value);
+    }
+
+    void amountText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << "12" << "12,00";
+        QTest::newRow("one decimal") << "12,5" << "12,50";
+        QTest::newRow("three decimals") << "7,125" << "7,125";
+        QTest::newRow("rounded") << "3,14159" << "3,1416";
+        QTest::newRow("half up") << "0,00005" << "0,0001";
+        QTest::newRow("tenth") << "0,1" << "0,10";
+        QTest::newRow("empty") << "" << "0,00";
+        QTest::newRow("garbage") << "1,2,3" << "0,00";
+    }
+    void amountText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(Text::amountText(text), expected);
+    }
+
+    void yesNoBytes()
+    {
+        QCOMPARE(Cp1252::encode(Text::yesNo(true)), QByteArray("S\xEC"));
+        QCOMPARE(Cp1252::encode(Text::yesNo(false)), QByteArray("No"));
+    }
+
+    void cp1252RoundTrip()
+    {
+        const QString text = QStringLiteral("€ àèéìòù «Ž» “ok” ‰");
+        QCOMPARE(Cp1252::decode(Cp1252::encode(text)), text);
+        QCOMPARE(Cp1252::encode(QStringLiteral("€")), QByteArray("\x80"));
+        QCOMPARE(Cp1252::encode(QStringLiteral("Ж日😀x")), QByteArray("???x"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestText)
+#include "tst_text.moc"

@@ -1,0 +1,54 @@
+#include "TestSupport.h"
+
+#include "framework/ProgramFolder.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <QWidget>
+
+MessageRecorder::MessageRecorder()
+{
+    Messages::setResponder([this](Messages::Kind kind, const QString &text) {
+        m_shown.append({kind, text});
+        if (onShown)
+            onShown(kind, text);
+        if (kind == Messages::Kind::Question && !m_answers.isEmpty())
+            return m_answers.takeFirst();
+        return true;
+    });
+}
+
+MessageRecorder::~MessageRecorder() { Messages::setResponder({}); }
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList out;
+    for (const auto &m : m_shown)
+        out << m.second;
+    return out;
+}
+
+TempProgramFolder::TempProgramFolder() { ProgramFolder::set(m_dir.path()); }
+
+void whenModalShown(std::function<void(QWidget *)> action)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action]() {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        }
+    });
+    timer->start();
+}
+
+QByteArray readFileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}

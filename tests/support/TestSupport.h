@@ -1,0 +1,50 @@
+#pragma once
+
+#include "framework/Messages.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QTemporaryDir>
+
+// Records every message box instead of showing it, and answers questions from a
+// queue (Yes when the queue is empty). Restores real boxes when destroyed.
+class MessageRecorder
+{
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+
+    void answerNext(bool yes) { m_answers.append(yes); }
+    const QList<QPair<Messages::Kind, QString>> &shown() const { return m_shown; }
+    QStringList texts() const;
+    QString last() const { return m_shown.isEmpty() ? QString() : m_shown.last().second; }
+    Messages::Kind lastKind() const { return m_shown.last().first; }
+    void clear() { m_shown.clear(); }
+
+    // Called for every box after it is recorded, e.g. to interact with a window
+    // while the box would be open.
+    std::function<void(Messages::Kind, const QString &)> onShown;
+
+private:
+    QList<QPair<Messages::Kind, QString>> m_shown;
+    QList<bool> m_answers;
+};
+
+// A fresh program folder for one test; the build's own folder is never touched.
+class TempProgramFolder
+{
+public:
+    TempProgramFolder();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Runs `action` as soon as the event loop shows the next modal window; used to
+// drive dialogs that a window opens with exec().
+void whenModalShown(std::function<void(QWidget *)> action);
+
+QByteArray readFileBytes(const QString &path);
