@@ -6,6 +6,11 @@
 #include <QWidget>
 
 // WINDOW INCLUDES (keep sorted)
+#include "deadlines/MenuScadenze.h"
+#include "fleet/Autoparco.h"
+#include "shell/Avvio.h"
+#include "shell/CambiaPassword.h"
+#include "shell/Password.h"
 
 namespace {
 
@@ -32,12 +37,12 @@ int main(int argc, char *argv[])
     // comes first. Subordinate windows (search, lists, export, print, pickers,
     // checkers, help) are created by their opener each time they are used.
     // STARTUP TABLE BEGIN
-    // 1  frmPassword          TfrmPassword
-    // 2  frmAvvio             TfrmAvvio
-    // 3  frmCambiaPassword    TfrmCambiaPassword
+    create<TfrmPassword>("frmPassword");
+    create<TfrmAvvio>("frmAvvio");
+    create<TfrmCambiaPassword>("frmCambiaPassword");
     // 7  frmAnagrafica        TfrmAnagrafica
-    // 20 frmAutoparco         TfrmAutoparco
-    // 27 frmMenuScadenze      TfrmMenuScadenze
+    create<TfrmAutoparco>("frmAutoparco");
+    create<TfrmMenuScadenze>("frmMenuScadenze");
     // 32 frmScadenzario       TfrmScadenzario
     // 41 frmServizi           TfrmServizi
     // 47 frmMenuRiepCosti     TfrmMenuRiepCosti

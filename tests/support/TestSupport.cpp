@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 MessageRecorder::MessageRecorder()
 {
     Messages::setResponder([this](Messages::Kind kind, const QString &text) {
@@ -33,13 +35,18 @@ TempProgramFolder::TempProgramFolder() { ProgramFolder::set(m_dir.path()); }
 
 void whenModalShown(std::function<void(QWidget *)> action)
 {
+    // Gives up after about ten seconds, so a test that never opens the window
+    // fails on its own check instead of leaving a timer behind.
     auto *timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action]() {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, action, ticks]() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal || ++*ticks > 1000) {
             timer->stop();
             timer->deleteLater();
-            action(modal);
+            if (modal)
+                action(modal);
         }
     });
     timer->start();

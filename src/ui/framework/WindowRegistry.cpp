@@ -26,7 +26,6 @@ bool open(const QString &name, QWidget *from)
     if (!target)
         return false;
     target->show();
-    target->raise();
     if (from)
         from->hide();
     return true;

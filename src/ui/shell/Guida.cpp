@@ -1,32 +1,54 @@
 #include "Guida.h"
 
+#include "LinkLabel.h"
+#include "OpenURL.h"
+#include "ShellLook.h"
+#include "SvgPicture.h"
 #include "framework/HelpTopic.h"
+#include "framework/ProgramFolder.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QShowEvent>
 
 TfrmGuida::TfrmGuida(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmGuida"));
-    setWindowTitle(QStringLiteral(" Guida all'utilizzo del software"));
-    auto *layout = new QVBoxLayout(this);
+    ShellLook::makeFixedWindow(this, QStringLiteral(" Guida all'utilizzo del software"), 670, 572);
+
+    imgLogo = new SvgPicture(QStringLiteral(":/shell/guide-band.svg"), QStringLiteral("imgLogo"), this);
+    imgLogo->setGeometry(0, 0, 670, 76);
+
     lblTitolo = new QLabel(QStringLiteral("Argomento della guida."), this);
     lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
+    lblTitolo->setGeometry(22, 86, 626, 30);
+    lblTitolo->setFont(ShellLook::pixelFont(QStringLiteral("Arial"), 16, true));
+    QPalette titlePalette = lblTitolo->palette();
+    titlePalette.setColor(QPalette::WindowText, ShellLook::kCrimson);
+    lblTitolo->setPalette(titlePalette);
+
     txtGuida = new QPlainTextEdit(this);
     txtGuida->setObjectName(QStringLiteral("txtGuida"));
+    txtGuida->setGeometry(22, 122, 625, 350);
     txtGuida->setReadOnly(true);
-    lnkWeb = new QLabel(QStringLiteral("Visualizza guida in formato PDF"), this);
-    lnkWeb->setObjectName(QStringLiteral("lnkWeb"));
-    imgPDF = new QLabel(this);
-    imgPDF->setObjectName(QStringLiteral("imgPDF"));
-    btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
-    btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
-    layout->addWidget(lblTitolo);
-    layout->addWidget(txtGuida);
-    layout->addWidget(lnkWeb);
-    layout->addWidget(btnChiudi);
+    txtGuida->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtGuida->setFont(ShellLook::pixelFont(QStringLiteral("Verdana"), 12, true));
+    txtGuida->setStyleSheet(
+        QStringLiteral("QPlainTextEdit#txtGuida { background: white; color: #1F3A5F; border: 1px solid #87CEEB; }"));
+
+    imgPDF = new SvgPicture(QStringLiteral(":/shell/pdf.svg"), QStringLiteral("imgPDF"), this);
+    imgPDF->setGeometry(22, 490, 28, 32);
+    imgPDF->setClickable(true);
+    lnkWeb = new LinkLabel(QStringLiteral("Visualizza guida in formato PDF"), QStringLiteral("lnkWeb"), this);
+    lnkWeb->setGeometry(58, 494, 300, 24);
+
+    btnChiudi = ShellLook::closeButton(this, QPoint(536, 522));
+
+    connect(lnkWeb, &LinkLabel::clicked, this, &TfrmGuida::openGuide);
+    connect(imgPDF, &SvgPicture::pressed, lnkWeb, [this]() { lnkWeb->setPressedLook(true); });
+    connect(imgPDF, &SvgPicture::released, lnkWeb, [this]() { lnkWeb->setPressedLook(false); });
+    connect(imgPDF, &SvgPicture::clicked, this, &TfrmGuida::openGuide);
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -41,4 +63,17 @@ void TfrmGuida::showTopic(QWidget *parent, const HelpTopic &topic)
     TfrmGuida window(parent);
     window.setTopic(topic.title, topic.text());
     window.exec();
+}
+
+void TfrmGuida::openGuide()
+{
+    lnkWeb->setPressedLook(false);
+    TMisc::Open(u'"' + ProgramFolder::file(QStringLiteral("Guida.pdf")) + u'"');
+}
+
+void TfrmGuida::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        ShellLook::centreOnScreen(this);
 }

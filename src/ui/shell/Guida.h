@@ -2,12 +2,15 @@
 
 #include <QDialog>
 
+class LinkLabel;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class SvgPicture;
 struct HelpTopic;
 
-// The help window: a topic's title and text, and a link to the PDF guide.
+// The help window: a topic's title and text, and the link to the PDF guide of
+// the program folder, whatever the topic.
 class TfrmGuida : public QDialog
 {
     Q_OBJECT
@@ -22,9 +25,16 @@ public:
     // the caller, shown modally, destroyed on close.
     static void showTopic(QWidget *parent, const HelpTopic &topic);
 
+    SvgPicture *imgLogo = nullptr;
     QLabel *lblTitolo = nullptr;
     QPlainTextEdit *txtGuida = nullptr;
-    QLabel *lnkWeb = nullptr;
-    QLabel *imgPDF = nullptr;
+    LinkLabel *lnkWeb = nullptr;
+    SvgPicture *imgPDF = nullptr;
     QPushButton *btnChiudi = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void openGuide();
 };

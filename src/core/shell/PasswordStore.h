@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The password store: an INI file holding the cipher text of the password as
+// "Valore" of section "Accesso". Nothing else in the file is read or written, and
+// nothing stays open between calls.
+class PasswordStore
+{
+public:
+    // The store of the program folder, "unins000.dll".
+    PasswordStore();
+    explicit PasswordStore(const QString &path);
+
+    QString path() const { return m_path; }
+
+    // The stored value; empty when the file, the section or the key is missing.
+    // Nothing when the file exists but cannot be read or parsed.
+    std::optional<QString> readValue() const;
+    // Replaces the stored value; false when the file cannot be written.
+    bool writeValue(const QString &value) const;
+
+private:
+    QString m_path;
+};
+
+// The rules of the gate and of the password change, free of any window: each
+// returns what happened and the window shows the matching message.
+namespace Password {
+
+enum class CheckOutcome { Accepted, Wrong, ReadError };
+enum class ChangeOutcome { Changed, WrongOld, NotConfirmed, Failed };
+
+// How a typed password is compared and stored: a-z folded to capitals, then
+// stripped of blanks and control characters at both ends.
+QString storedForm(const QString &typed);
+
+// True when the cipher can keep the password and the gate can take it again:
+// not empty, at most 255 characters, none above U+00FF.
+bool isStorable(const QString &password);
+
+CheckOutcome check(const PasswordStore &store, const QString &typed);
+// The confirmation must equal the new password exactly (letter case included)
+// although both would be stored alike.
+ChangeOutcome change(const PasswordStore &store, const QString &oldTyped, const QString &newTyped,
+                     const QString &confirmTyped);
+
+}  // namespace Password

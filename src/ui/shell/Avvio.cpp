@@ -1,0 +1,157 @@
+#include "Avvio.h"
+
+#include "Guida.h"
+#include "Info.h"
+#include "OpenURL.h"
+#include "ShellLook.h"
+#include "Splash.h"
+#include "SvgPicture.h"
+#include "framework/WindowRegistry.h"
+#include "shell/Maker.h"
+#include "shell/ShellHelp.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QLocale>
+#include <QPainter>
+#include <QScreen>
+
+namespace {
+
+constexpr int kPanelWidth = 995;
+constexpr int kPanelHeight = 692;
+
+// The white bands and tiles of the launcher: rounded, with a light blue-grey border.
+class WhiteBand : public QWidget
+{
+public:
+    WhiteBand(const QString &name, QWidget *parent, const QRect &geometry) : QWidget(parent)
+    {
+        setObjectName(name);
+        setGeometry(geometry);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(ShellLook::kTileBorder, 2));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    }
+};
+
+SvgPicture *picture(const QString &file, const QString &name, QWidget *parent, const QRect &geometry)
+{
+    auto *result = new SvgPicture(QStringLiteral(":/shell/") + file, name, parent);
+    result->setGeometry(geometry);
+    return result;
+}
+
+}  // namespace
+
+TfrmAvvio::TfrmAvvio(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmAvvio"));
+    setWindowTitle(QStringLiteral(" Tornevo"));
+    // Without a window manager to honour the maximised state the launcher still
+    // covers the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
+    // Qt's own controls follow the Italian conventions from here on; the archives'
+    // dates and numbers never depend on it (they always use dd/mm/yyyy and ",").
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+
+    panContainer = new QWidget(this);
+    panContainer->setObjectName(QStringLiteral("panContainer"));
+    panContainer->resize(kPanelWidth, kPanelHeight);
+
+    auto *header = new WhiteBand(QStringLiteral("shpIntestazione"), panContainer, QRect(8, 4, 978, 128));
+    imgTitolo = picture(QStringLiteral("title.svg"), QStringLiteral("imgTitolo"), header, QRect(209, 8, 560, 80));
+    imgScopo = picture(QStringLiteral("purpose.svg"), QStringLiteral("imgScopo"), header, QRect(39, 96, 900, 22));
+    imgInfo = picture(QStringLiteral("info.svg"), QStringLiteral("imgInfo"), header, QRect(10, 10, 30, 30));
+    imgGuida = picture(QStringLiteral("guide.svg"), QStringLiteral("imgGuida"), header, QRect(939, 10, 29, 28));
+
+    addTile(QStringLiteral("04"), QStringLiteral("frmAnagrafica"), 8, 140, &imgApp04, &btnApp04);
+    addTile(QStringLiteral("02"), QStringLiteral("frmAutoparco"), 337, 140, &imgApp02, &btnApp02);
+    addTile(QStringLiteral("03"), QStringLiteral("frmMenuScadenze"), 666, 140, &imgApp03, &btnApp03);
+    addTile(QStringLiteral("07"), QStringLiteral("frmScadenzario"), 8, 376, &imgApp07, &btnApp07);
+    addTile(QStringLiteral("06"), QStringLiteral("frmServizi"), 337, 376, &imgApp06, &btnApp06);
+    addTile(QStringLiteral("08"), QStringLiteral("frmMenuRiepCosti"), 666, 376, &imgApp08, &btnApp08);
+
+    auto *footer = new WhiteBand(QStringLiteral("shpPiede"), panContainer, QRect(8, 612, 978, 70));
+    imgAutore = picture(QStringLiteral("maker-icon.svg"), QStringLiteral("imgAutore"), footer, QRect(10, 10, 23, 22));
+    imgSito = picture(QStringLiteral("site.svg"), QStringLiteral("imgSito"), footer, QRect(259, 8, 460, 28));
+    imgEsci = picture(QStringLiteral("exit.svg"), QStringLiteral("imgEsci"), footer, QRect(951, 10, 17, 18));
+    imgNota = picture(QStringLiteral("note.svg"), QStringLiteral("imgNota"), footer, QRect(39, 44, 900, 18));
+
+    for (SvgPicture *icon : {imgInfo, imgGuida, imgAutore, imgSito, imgEsci})
+        icon->setClickable(true);
+    imgInfo->setToolTip(QStringLiteral("Informazioni su Tornevo"));
+    imgGuida->setToolTip(QStringLiteral("Guida all'utilizzo del software"));
+    imgAutore->setToolTip(Maker::kName);
+    imgSito->setToolTip(Maker::kWebSite);
+    imgEsci->setToolTip(QStringLiteral("Esci da Tornevo"));
+
+    connect(imgInfo, &SvgPicture::clicked, this, &TfrmAvvio::imgInfoClick);
+    connect(imgGuida, &SvgPicture::clicked, this, &TfrmAvvio::imgGuidaClick);
+    connect(imgAutore, &SvgPicture::clicked, this, &TfrmAvvio::imgAutoreClick);
+    connect(imgSito, &SvgPicture::clicked, this, &TfrmAvvio::imgSitoClick);
+    connect(imgEsci, &SvgPicture::clicked, this, &QWidget::close);
+}
+
+void TfrmAvvio::addTile(const QString &number, const QString &window, int left, int top, SvgPicture **picture,
+                        SvgPicture **caption)
+{
+    auto *tile = new WhiteBand(QStringLiteral("shpApp") + number, panContainer, QRect(left, top, 320, 228));
+    *picture = ::picture(QStringLiteral("tile-%1.svg").arg(number), QStringLiteral("imgApp") + number, tile,
+                         QRect(31, 10, 258, 164));
+    *caption = ::picture(QStringLiteral("caption-%1.svg").arg(number), QStringLiteral("btnApp") + number, tile,
+                         QRect(31, 176, 258, 45));
+    for (SvgPicture *part : {*picture, *caption}) {
+        part->setClickable(true);
+        connect(part, &SvgPicture::clicked, this, [this, window]() { openApp(window); });
+    }
+}
+
+void TfrmAvvio::openApp(const QString &window)
+{
+    // An application window not built yet is simply not registered: the tile does nothing.
+    WindowRegistry::open(window, this);
+}
+
+void TfrmAvvio::imgInfoClick() { TfrmInfo::open(this); }
+
+void TfrmAvvio::imgGuidaClick() { TfrmGuida::showTopic(this, ShellHelp::launcherOverview()); }
+
+void TfrmAvvio::imgAutoreClick() { TfrmSplash::open(this); }
+
+void TfrmAvvio::imgSitoClick() { TMisc::Open(Maker::kWebSite); }
+
+void TfrmAvvio::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0.0, ShellLook::kNavy);
+    gradient.setColorAt(0.6, ShellLook::kSteel);
+    gradient.setColorAt(1.0, ShellLook::kSky);
+    painter.fillRect(rect(), gradient);
+}
+
+void TfrmAvvio::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    panContainer->move(qMax(0, (width() - kPanelWidth) / 2), qMax(0, (height() - kPanelHeight) / 2));
+}
+
+void TfrmAvvio::closeEvent(QCloseEvent *event)
+{
+    // The launcher is the program: closing it ends the run, although the gate
+    // still exists, hidden.
+    event->accept();
+    QApplication::quit();
+}

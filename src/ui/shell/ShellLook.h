@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+class QFont;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// The look shared by the shell's small windows: fixed windows without title-bar
+// buttons, the program's palette, the yellow focus rectangles.
+namespace ShellLook {
+
+inline const QColor kNavy{0x1F, 0x3A, 0x5F};
+inline const QColor kSteel{0x4A, 0x6F, 0xA5};
+inline const QColor kSky{0x87, 0xCE, 0xEB};
+inline const QColor kLight{0xF0, 0xF8, 0xFF};
+inline const QColor kOrange{0xF2, 0x8C, 0x28};
+inline const QColor kCrimson{0xDC, 0x14, 0x3C};
+inline const QColor kTileBorder{0xB0, 0xC4, 0xDE};
+
+// A window of fixed client size with a title and no title-bar buttons, on the light background.
+void makeFixedWindow(QWidget *window, const QString &caption, int width, int height);
+void centreOnScreen(QWidget *window);
+void centreOver(QWidget *window, const QWidget *over);
+
+QFont pixelFont(const QString &family, int pixelSize, bool bold);
+
+QLabel *label(const QString &text, QWidget *parent, const QRect &geometry);
+QPushButton *button(const QString &text, const QString &name, QWidget *parent, const QRect &geometry);
+// The "Chiudi" button of the small windows.
+QPushButton *closeButton(QWidget *parent, const QPoint &topLeft);
+// The yellow rectangle behind a password edit, hidden until the edit has the focus.
+QFrame *focusRectangle(const QString &name, QWidget *parent, const QRect &editGeometry);
+
+}  // namespace ShellLook
