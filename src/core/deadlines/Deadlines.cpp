@@ -1,0 +1,104 @@
+#include "Deadlines.h"
+
+#include "fleet/SchedaVeicolo.h"
+#include "framework/ProgramFolder.h"
+#include "framework/RecordFile.h"
+#include "framework/Text.h"
+
+namespace Deadlines {
+
+const QList<KindInfo> &kinds()
+{
+    static const QList<KindInfo> value {
+        { Kind::Revisione, QStringLiteral("frmScadRevisione"), QStringLiteral("btnRevisione"),
+            QStringLiteral("Revisione"), QStringLiteral(" Veicoli con revisione in scadenza o scaduta"),
+            "ScadRevisione", QStringLiteral("Veicoli con revisione in scadenza o scadute"),
+            QStringLiteral(
+                "Il presente riepilogo visualizza le revisioni scadute o in scadenza nei prossimi 7 giorni") },
+        { Kind::Tagliando, QStringLiteral("frmScadTagliando"), QStringLiteral("btnTagliando"),
+            QStringLiteral("Tagliando"), QStringLiteral(" Veicoli con tagliando in scadenza o scaduto"),
+            "ScadTagliando", QStringLiteral("Veicoli con tagliando in scadenza o scaduto"),
+            QStringLiteral(
+                "Il presente riepilogo visualizza i tagliandi scaduti o in scadenza nei prossimi 7 giorni") },
+        { Kind::Assicurazione, QStringLiteral("frmScadAssicurazione"), QStringLiteral("btnAssicurazione"),
+            QStringLiteral("Assicurazione"), QStringLiteral(" Veicoli con assicurazione in scadenza o scaduta"),
+            "ScadAssicurazione", QStringLiteral("Veicoli con assicurazione in scadenza o scadute"),
+            QStringLiteral(
+                "Il presente riepilogo visualizza le assicurazioni scadute o in scadenza nei prossimi 7 giorni") },
+        { Kind::Bollo, QStringLiteral("frmScadBollo"), QStringLiteral("btnBollo"), QStringLiteral("Bollo"),
+            QStringLiteral(" Veicoli con bollo in scadenza o scaduto"), "ScadBollo",
+            QStringLiteral("Veicoli con bollo in scadenza o scaduto"),
+            QStringLiteral("Il presente riepilogo visualizza i bolli scaduti o in scadenza nei prossimi 7 giorni") },
+    };
+    return value;
+}
+
+const KindInfo &info(Kind kind) { return kinds().at(int(kind)); }
+
+bool isDue(const QDate &deadline, const QDate &today) { return deadline.addDays(-7) <= today; }
+
+const LineLayout &lineLayout(Kind kind)
+{
+    auto make = [](std::string_view field) {
+        return LineLayout(SchedaVeicolo::kFields,
+            {
+                { QString(), { "Tipo" }, 20 },
+                { QStringLiteral("  "), { "Marca", "Modello" }, 30 },
+                { QStringLiteral("  Targa: "), { "Targa" }, 12 },
+                { QStringLiteral("  Scad. "), { field }, 10 },
+                { QStringLiteral("  Km: "), { "Chilometri" }, 10 },
+                { QStringLiteral("  Titolare: "), { "Proprietario" }, 0 },
+            });
+    };
+    static const QList<LineLayout> layouts { make("ScadRevisione"), make("ScadTagliando"), make("ScadAssicurazione"),
+        make("ScadBollo") };
+    return layouts.at(int(kind));
+}
+
+QStringList dueLines(Kind kind, const QDate &today)
+{
+    const FieldSlot deadline = fieldSlot(SchedaVeicolo::kFields, info(kind).field);
+    const LineLayout &layout = lineLayout(kind);
+    QStringList lines;
+    try {
+        RecordFile file(ProgramFolder::file(QString::fromLatin1(SchedaVeicolo::kFileName)), SchedaVeicolo::kSize);
+        file.scan([&](qint64, const QByteArray &record) {
+            const QString text = deadline.read(record);
+            if (text.isEmpty())
+                return true;
+            const auto date = Text::parseDate(text);
+            if (!date)
+                return false;
+            if (isDue(*date, today))
+                lines.append(layout.build(record));
+            return true;
+        });
+    } catch (const FileError &) {
+        // The list shows what was read before the failure.
+    }
+    return lines;
+}
+
+HelpTopic help()
+{
+    return {
+        QStringLiteral("App Scadenze Imminenti"),
+        {
+            QStringLiteral(
+                "L'app Scadenze Imminenti consente di monitorare, per ciascun veicolo, le scadenze relative alla "
+                "revisione, al tagliando, al rinnovo dell'assicurazione e al pagamento del bollo sulla base dei dati "
+                "inseriti nell'archivio del parco automezzi."),
+            QStringLiteral(
+                "I quattro pulsanti Revisione, Tagliando, Assicurazione e Bollo aprono ciascuno l'elenco dei veicoli "
+                "la cui scadenza di quel tipo è già passata oppure cade nei prossimi 7 giorni, oggi compreso. Per ogni "
+                "veicolo l'elenco riporta tipo, marca e modello, targa, data di scadenza, chilometri percorsi e "
+                "proprietario; il pulsante Stampa stampa l'elenco."),
+            QStringLiteral(
+                "Una volta eseguita la revisione o il tagliando, rinnovata l'assicurazione o pagato il bollo, aprire "
+                "la scheda del veicolo nell'archivio del parco automezzi e inserire la data della scadenza "
+                "successiva: il veicolo non comparirà più nell'elenco fino all'approssimarsi della nuova scadenza."),
+        },
+    };
+}
+
+} // namespace Deadlines

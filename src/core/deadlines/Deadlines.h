@@ -1,0 +1,50 @@
+#pragma once
+
+#include "framework/HelpTopic.h"
+#include "framework/ListLine.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <string_view>
+
+// The vehicle deadline monitor: which vehicles have an inspection, a service,
+// an insurance or a road tax due within the next seven days or overdue.
+namespace Deadlines {
+
+enum class Kind { Revisione, Tagliando, Assicurazione, Bollo };
+
+// What makes each of the four list windows.
+struct KindInfo {
+    Kind kind;
+    QString windowName; // "frmScadRevisione"
+    QString button; // the menu button that opens it
+    QString buttonText;
+    QString caption;
+    std::string_view field; // the vehicle's deadline field
+    QString printTitle;
+    QString explanation; // the fixed line under the list
+};
+
+const QList<KindInfo> &kinds();
+const KindInfo &info(Kind kind);
+
+// A deadline is due from seven days before it on, both ends included, and stays
+// due however long ago it passed.
+bool isDue(const QDate &deadline, const QDate &today);
+
+// The list line of a due vehicle.
+const LineLayout &lineLayout(Kind kind);
+
+// The lines of the vehicles in Parco_Automezzi.pro (created empty when missing)
+// whose deadline of this kind is due on `today`, in file order. A file that
+// cannot be read, or a deadline that is not a date, ends the list there: what was
+// gathered before it is returned.
+QStringList dueLines(Kind kind, const QDate &today);
+
+// The menu's help.
+HelpTopic help();
+
+} // namespace Deadlines

@@ -1,0 +1,13 @@
+#include "SchedaVeicolo.h"
+
+namespace SchedaVeicolo {
+
+QString caption(std::string_view field)
+{
+    for (const Field &f : kTable)
+        if (f.def.name == field)
+            return QString::fromUtf8(f.caption.data(), qsizetype(f.caption.size()));
+    return {};
+}
+
+} // namespace SchedaVeicolo

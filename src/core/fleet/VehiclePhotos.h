@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// The vehicle photos: one JPEG per vehicle in the Autoparco folder of the program
+// folder, named after the record's 1-based position, which never changes.
+namespace VehiclePhotos {
+
+inline constexpr int kJpegQuality = 90;
+
+QString folder();
+// "Scheda_Veicolo_" + the position as the position label shows it, trimmed + ".jpg".
+QString fileName(const QString &position);
+QString path(const QString &position);
+
+// The stored photo of a position; a null image when there is none or it cannot be read.
+QImage fetch(const QString &position);
+// Writes the picture at its full size as the position's JPEG, creating the folder.
+bool store(const QString &position, const QImage &image);
+
+// A JPEG or Bitmap the user picked; a null image when it is not a readable picture.
+// Creates the photo folder as the store does.
+QImage loadPicture(const QString &path);
+// Writes a copy encoded by the name's extension.
+bool saveCopy(const QImage &image, const QString &path);
+
+} // namespace VehiclePhotos

@@ -1,0 +1,156 @@
+#include "ExcelExport.h"
+
+#include "Cp1252.h"
+#include "ListLine.h"
+#include "RecordFile.h"
+#include "Text.h"
+
+#include <QFile>
+
+namespace ExcelExport {
+
+namespace {
+
+// Pieces 1 to 27: everything before the header row.
+QString opening(const QString &sheetName)
+{
+    return QStringLiteral("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\""
+                          " xmlns:x=\"urn:schemas-microsoft-com:office:excel\""
+                          " xmlns=\"http://www.w3.org/TR/REC-html40\">"
+                          "<head>"
+                          "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
+                          "<!--[if gte mso 9]><xml>"
+                          "<x:ExcelWorkbook>"
+                          "<x:ExcelWorksheets>"
+                          "<x:ExcelWorksheet>"
+                          "<x:Name>")
+        + sheetName
+        + QStringLiteral("</x:Name>"
+                         "<x:WorksheetOptions>"
+                         "<x:Selected/>"
+                         "<x:Panes>"
+                         "<x:Pane>"
+                         "<x:Number>1</x:Number>"
+                         "<x:ActiveRow>3</x:ActiveRow>"
+                         "</x:Pane>"
+                         "</x:Panes>"
+                         "<x:ProtectContents>False</x:ProtectContents>"
+                         "<x:ProtectObjects>False</x:ProtectObjects>"
+                         "<x:ProtectScenarios>False</x:ProtectScenarios>"
+                         "</x:WorksheetOptions>"
+                         "</x:ExcelWorksheet>"
+                         "</x:ExcelWorksheets>"
+                         "</x:ExcelWorkbook>"
+                         "</xml><![endif]-->"
+                         "</head>"
+                         "<body>"
+                         "<table x:str>");
+}
+
+const QString kClosing = QStringLiteral("</table></body></html>");
+
+QString headerRow(const QList<HeaderCell> &header)
+{
+    QString row = QStringLiteral("<tr>");
+    for (const HeaderCell &cell : header)
+        row += QStringLiteral("<td style=\"text-align: left; font-weight: bold;\" width=") + QString::number(cell.width)
+            + u'>' + cell.caption + QStringLiteral("</td>");
+    return row + QStringLiteral("</tr>");
+}
+
+QString dataRow(int row, int columns, const std::function<QString(int, int)> &cell)
+{
+    QString out = QStringLiteral("<tr>");
+    for (int c = 0; c < columns; ++c)
+        out += QStringLiteral("<td style=\"text-align: left;\">") + cellText(cell(row, c)) + QStringLiteral("</td>");
+    return out + QStringLiteral("</tr>");
+}
+
+// Streams the document in pieces, so a large archive is never held whole.
+template <typename Sink>
+void produce(const QString &sheetName, const QList<HeaderCell> &header, int rowCount,
+    const std::function<QString(int, int)> &cell, Sink &&sink)
+{
+    sink(opening(sheetName) + headerRow(header));
+    const int columns = int(header.size());
+    QString chunk;
+    for (int r = 0; r < rowCount; ++r) {
+        chunk += dataRow(r, columns, cell);
+        if (chunk.size() > 256 * 1024) {
+            sink(chunk);
+            chunk.clear();
+        }
+    }
+    sink(chunk + kClosing);
+}
+
+} // namespace
+
+void collectRows(const RecordFile &file, const ExportSetup &setup, QList<QStringList> &rows)
+{
+    QList<QList<FieldSlot>> fieldSlots;
+    for (const GridColumn &column : setup.columns) {
+        QList<FieldSlot> fields;
+        for (std::string_view name : column.fields)
+            fields.append(fieldSlot(setup.layout, name));
+        fieldSlots.append(fields);
+    }
+    file.scan([&](qint64 index, const QByteArray &record) {
+        QStringList row;
+        row.reserve(fieldSlots.size());
+        for (const QList<FieldSlot> &fields : fieldSlots) {
+            if (fields.isEmpty()) {
+                row.append(QString::number(index + 1));
+                continue;
+            }
+            QString text;
+            for (qsizetype i = 0; i < fields.size(); ++i) {
+                if (i > 0)
+                    text += u' ';
+                text += fields.at(i).read(record);
+            }
+            row.append(text);
+        }
+        rows.append(row);
+        return true;
+    });
+}
+
+QString cellText(const QString &text)
+{
+    QString out = Text::trimmed(text);
+    if (out.contains(u'&') || out.contains(u'<') || out.contains(u'>')) {
+        out.replace(u'&', QStringLiteral("&amp;"));
+        out.replace(u'<', QStringLiteral("&lt;"));
+        out.replace(u'>', QStringLiteral("&gt;"));
+    }
+    return out;
+}
+
+QByteArray document(const QString &sheetName, const QList<HeaderCell> &header, int rowCount,
+    const std::function<QString(int, int)> &cell)
+{
+    QByteArray bytes;
+    produce(sheetName, header, rowCount, cell, [&bytes](const QString &piece) { bytes += Cp1252::encode(piece); });
+    return bytes;
+}
+
+void write(const QString &path, const QString &sheetName, const QList<HeaderCell> &header, int rowCount,
+    const std::function<QString(int, int)> &cell)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw FileError(file.errorString().toStdString());
+    produce(sheetName, header, rowCount, cell, [&file](const QString &piece) {
+        const QByteArray bytes = Cp1252::encode(piece);
+        if (file.write(bytes) != bytes.size())
+            throw FileError(file.errorString().toStdString());
+    });
+    if (!file.flush())
+        throw FileError(file.errorString().toStdString());
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(file.errorString().toStdString());
+}
+
+} // namespace ExcelExport

@@ -1,0 +1,56 @@
+#include "SearchCriteria.h"
+
+#include "RecordFile.h"
+#include "Text.h"
+
+SearchCriteria::SearchCriteria(std::span<const FieldDef> layout, const std::vector<std::string_view> &fields)
+{
+    for (std::string_view name : fields)
+        m_slots.append(fieldSlot(layout, name));
+}
+
+void SearchCriteria::setTexts(const QStringList &texts)
+{
+    m_active.clear();
+    m_filled = 0;
+    for (qsizetype i = 0; i < m_slots.size() && i < texts.size(); ++i) {
+        const QString &text = texts.at(i);
+        if (!Text::trimmed(text).isEmpty())
+            ++m_filled;
+        // An empty text is found nowhere, so its box never scores.
+        if (!text.isEmpty())
+            m_active.append({ m_slots.at(i), Text::lowerAscii(text) });
+    }
+}
+
+int SearchCriteria::score(const QByteArray &record) const
+{
+    int score = 0;
+    for (const auto &[slot, text] : m_active)
+        if (Text::lowerAscii(slot.read(record)).contains(text))
+            ++score;
+    return score;
+}
+
+std::vector<std::string_view> SearchSetup::criteriaFields() const
+{
+    std::vector<std::string_view> fields;
+    for (const CriterionBox &box : criteria)
+        fields.push_back(box.field);
+    return fields;
+}
+
+namespace SearchPick {
+
+void loadEqual(const RecordFile &file, const LineLayout &layout, const QString &line,
+    const std::function<void(qint64, const QByteArray &)> &load)
+{
+    const QString wanted = Text::trimmed(line);
+    file.scan([&](qint64 index, const QByteArray &record) {
+        if (Text::trimmed(layout.build(record)) == wanted)
+            load(index + 1, record);
+        return true;
+    });
+}
+
+} // namespace SearchPick

@@ -1,0 +1,152 @@
+#include "MenuScadenze.h"
+
+#include "ListaScadenze.h"
+
+#include "deadlines/Deadlines.h"
+#include "shell/Guida.h"
+#include "shell/ShellLook.h"
+#include "shell/SvgPicture.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+// Resources compiled into a static library have to be registered by hand.
+static void initDeadlinePictures() { Q_INIT_RESOURCE(deadlines); }
+
+namespace {
+
+const QMap<Deadlines::Kind, QString> kPictures {
+    { Deadlines::Kind::Revisione, QStringLiteral(":/deadlines/revisione.svg") },
+    { Deadlines::Kind::Tagliando, QStringLiteral(":/deadlines/tagliando.svg") },
+    { Deadlines::Kind::Assicurazione, QStringLiteral(":/deadlines/assicurazione.svg") },
+    { Deadlines::Kind::Bollo, QStringLiteral(":/deadlines/bollo.svg") },
+};
+
+} // namespace
+
+TfrmMenuScadenze::TfrmMenuScadenze(QWidget *parent) : AppWindow(parent)
+{
+    initDeadlinePictures();
+    setWindowTitle(QStringLiteral(" Tornevo - Scadenze Imminenti"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("TfrmMenuScadenze { background-color: #4A6FA5; }"));
+
+    // The panel, centred in the maximised window whatever the screen size.
+    auto *outer = new QGridLayout(this);
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("panContainer"));
+    panel->setFixedSize(940, 500);
+    panel->setStyleSheet(QStringLiteral("#panContainer { background-color: white; border: 2px solid #1F3A5F;"
+                                        " border-radius: 8px; }"));
+    outer->addWidget(panel, 1, 1);
+    outer->setRowStretch(0, 1);
+    outer->setRowStretch(2, 1);
+    outer->setColumnStretch(0, 1);
+    outer->setColumnStretch(2, 1);
+
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(0);
+
+    auto *header = new QFrame(panel);
+    header->setObjectName(QStringLiteral("shpIntestazione"));
+    header->setFixedHeight(76);
+    header->setStyleSheet(QStringLiteral("#shpIntestazione { background-color: #1F3A5F; border: none;"
+                                         " border-top-left-radius: 6px; border-top-right-radius: 6px; }"));
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 8, 16, 8);
+    headerRow->setSpacing(14);
+    auto *logo = new SvgPicture(QStringLiteral(":/deadlines/scadenze.svg"), QStringLiteral("imgLogo"), header);
+    logo->setFixedSize(56, 56);
+    auto *title = new QLabel(QStringLiteral("SCADENZE IMMINENTI"), header);
+    title->setFont(ShellLook::pixelFont(QStringLiteral("DejaVu Sans"), 24, true));
+    title->setStyleSheet(QStringLiteral("color: white;"));
+    imgGuida = new SvgPicture(QStringLiteral(":/shell/guide.svg"), QStringLiteral("imgGuida"), header);
+    imgGuida->setFixedSize(29, 28);
+    imgGuida->setToolTip(QStringLiteral("Guida all'utilizzo dell'app"));
+    imgEsci = new SvgPicture(QStringLiteral(":/shell/exit.svg"), QStringLiteral("imgEsci"), header);
+    imgEsci->setFixedSize(28, 28);
+    imgEsci->setToolTip(QStringLiteral("Torna al menu principale"));
+    for (SvgPicture *icon : { imgGuida, imgEsci })
+        icon->setClickable(true);
+    headerRow->addWidget(logo);
+    headerRow->addWidget(title, 1);
+    headerRow->addWidget(imgGuida);
+    headerRow->addWidget(imgEsci);
+    column->addWidget(header);
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(24, 22, 24, 24);
+    body->setSpacing(22);
+    lblIstruzioni
+        = new QLabel(QStringLiteral("Premi il pulsante relativo al tipo di scadenze imminenti da riepilogare."), panel);
+    lblIstruzioni->setObjectName(QStringLiteral("lblIstruzioni"));
+    lblIstruzioni->setFont(ShellLook::pixelFont(QStringLiteral("Tahoma"), 17, false));
+    lblIstruzioni->setStyleSheet(QStringLiteral("color: #1F3A5F;"));
+    lblIstruzioni->setAlignment(Qt::AlignCenter);
+    body->addWidget(lblIstruzioni);
+
+    // One tile per kind: its picture and its button, both open the list.
+    auto *tiles = new QHBoxLayout;
+    tiles->setSpacing(18);
+    for (const Deadlines::KindInfo &info : Deadlines::kinds()) {
+        auto *tile = new QFrame(panel);
+        tile->setObjectName(QStringLiteral("shp") + info.buttonText);
+        tile->setStyleSheet(QStringLiteral("#shp%1 { background-color: #F0F8FF; border: 2px solid #B0C4DE;"
+                                           " border-radius: 10px; }")
+                                .arg(info.buttonText));
+        auto *tileColumn = new QVBoxLayout(tile);
+        tileColumn->setContentsMargins(12, 16, 12, 14);
+        tileColumn->setSpacing(14);
+        auto *picture = new SvgPicture(kPictures.value(info.kind), QStringLiteral("img") + info.buttonText, tile);
+        picture->setFixedSize(160, 140);
+        picture->setClickable(true);
+        // Captions as on the launcher's tiles: bold capitals on navy, an orange rule below.
+        auto *button = new QPushButton(info.buttonText.toUpper(), tile);
+        button->setObjectName(info.button);
+        button->setMinimumHeight(44);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFont(ShellLook::pixelFont(QStringLiteral("DejaVu Sans"), 15, true));
+        button->setStyleSheet(QStringLiteral(
+            "QPushButton { color: white; background-color: #1F3A5F; border: none; border-bottom: 3px solid #F28C28;"
+            " border-radius: 6px; }"
+            "QPushButton:hover { background-color: #4A6FA5; }"
+            "QPushButton:pressed, QPushButton:focus { background-color: #F28C28; }"));
+        auto *description = new QLabel(info.caption.trimmed(), tile);
+        description->setWordWrap(true);
+        description->setAlignment(Qt::AlignCenter);
+        description->setFont(ShellLook::pixelFont(QStringLiteral("Tahoma"), 14, false));
+        description->setStyleSheet(QStringLiteral("color: #1F3A5F; border: none; background: transparent;"));
+        tileColumn->addStretch(1);
+        tileColumn->addWidget(picture, 0, Qt::AlignHCenter);
+        tileColumn->addWidget(description);
+        tileColumn->addStretch(1);
+        tileColumn->addWidget(button);
+        tiles->addWidget(tile);
+        const int kind = int(info.kind);
+        connect(button, &QPushButton::clicked, this, [this, kind]() { openList(kind); });
+        connect(picture, &SvgPicture::clicked, this, [this, kind]() { openList(kind); });
+    }
+    body->addLayout(tiles, 1);
+    column->addLayout(body, 1);
+
+    btnRevisione = findChild<QPushButton *>(QStringLiteral("btnRevisione"));
+    btnTagliando = findChild<QPushButton *>(QStringLiteral("btnTagliando"));
+    btnAssicurazione = findChild<QPushButton *>(QStringLiteral("btnAssicurazione"));
+    btnBollo = findChild<QPushButton *>(QStringLiteral("btnBollo"));
+
+    connect(imgGuida, &SvgPicture::clicked, this, &TfrmMenuScadenze::imgGuidaClick);
+    connect(imgEsci, &SvgPicture::clicked, this, &QWidget::close);
+}
+
+void TfrmMenuScadenze::openList(int kind)
+{
+    const auto window = TfrmListaScadenze::create(Deadlines::Kind(kind), this);
+    window->exec();
+}
+
+void TfrmMenuScadenze::imgGuidaClick() { TfrmGuida::showTopic(this, Deadlines::help()); }

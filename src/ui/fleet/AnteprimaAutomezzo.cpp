@@ -1,0 +1,8 @@
+#include "AnteprimaAutomezzo.h"
+
+#include "StampaAutomezzo.h"
+
+TfrmAnteprimaAutomezzo::TfrmAnteprimaAutomezzo(QWidget *editor, const QImage &photo)
+    : SheetPrintWindow(editor, Action::Preview, VehicleSheet::sheet(), VehicleSheet::photoOf(editor, photo))
+{
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "framework/RecordEditor.h"
+
+#include <QImage>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+// The vehicle fleet editor: one vehicle sheet of Parco_Automezzi.pro at a time,
+// with its photo, on the shared record editor workflow.
+class TfrmAutoparco : public RecordEditor {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmAutoparco)
+
+public:
+    explicit TfrmAutoparco(QWidget *parent = nullptr);
+
+    // The photo the sheet shows at full size, or the placeholder picture.
+    QImage photo() const { return m_photo; }
+    bool showsPlaceholder() const { return m_showsPlaceholder; }
+
+    void btnCaricaFotoClick();
+    void btnSalvaFotoClick();
+    void btnCancFotoClick();
+    void btnZoomFotoClick();
+    void cmdSlideshowClick();
+    void cmdTrovaClick() override;
+    void cmdAnteprimaClick() override;
+    void cmdStampaClick() override;
+    void cmdEsportaClick() override;
+
+    QToolButton *cmdSlideshow = nullptr;
+    QFrame *shpFoto = nullptr;
+    QLabel *imgFoto = nullptr;
+    QLabel *imgBianco = nullptr;
+    QLabel *imgTitolo = nullptr;
+    QPushButton *btnCaricaFoto = nullptr;
+    QPushButton *btnSalvaFoto = nullptr;
+    QPushButton *btnCancFoto = nullptr;
+    QPushButton *btnZoomFoto = nullptr;
+
+    static const QString kOpenPhotoTitle;
+    static const QString kOpenPhotoFilter;
+    static const QString kSavePhotoTitle;
+    static const QString kSavePhotoFilter;
+
+protected:
+    void afterRecordShown() override;
+    void afterRecordSaved() override;
+    void afterNewRecord() override;
+    void afterDuplicate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildLayout();
+    void buildPhotoArea();
+    QPushButton *makePhotoButton(const QString &name, const QString &picture, const QString &hint, QSize size);
+    void txtTargaTextEdited(const QString &text);
+    void setPhoto(const QImage &image);
+    void showPlaceholder();
+
+    QImage m_photo;
+    QImage m_placeholder;
+    bool m_showsPlaceholder = true;
+};

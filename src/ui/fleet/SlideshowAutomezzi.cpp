@@ -1,0 +1,129 @@
+#include "SlideshowAutomezzi.h"
+
+#include "FleetPictures.h"
+
+#include "fleet/SchedaVeicolo.h"
+#include "fleet/VehiclePhotos.h"
+#include "framework/Messages.h"
+#include "framework/Pictures.h"
+#include "framework/ProgramFolder.h"
+#include "framework/RecordFile.h"
+#include "framework/Text.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+TfrmSlideshow_Automezzi::TfrmSlideshow_Automezzi(QWidget *parent) : QDialog(parent)
+{
+    initFleetPictures();
+    setObjectName(QStringLiteral("frmSlideshow_Automezzi"));
+    setWindowTitle(QStringLiteral(" Slide Show Parco Automezzi"));
+    setWindowState(Qt::WindowMaximized);
+    setStyleSheet(QStringLiteral("TfrmSlideshow_Automezzi { background-color: #1F3A5F; }"));
+
+    auto *layout = new QGridLayout(this);
+    panFoto = new QFrame(this);
+    panFoto->setObjectName(QStringLiteral("panFoto"));
+    panFoto->setCursor(Qt::PointingHandCursor);
+    auto *inner = new QGridLayout(panFoto);
+    inner->setContentsMargins(0, 0, 0, 0);
+    imgFoto = new QLabel(panFoto);
+    imgFoto->setObjectName(QStringLiteral("imgFoto"));
+    imgFoto->setAlignment(Qt::AlignCenter);
+    inner->addWidget(imgFoto, 0, 0, Qt::AlignCenter);
+    layout->addWidget(panFoto, 0, 0, Qt::AlignCenter);
+
+    imgBianco = new QLabel(this);
+    imgBianco->setObjectName(QStringLiteral("imgBianco"));
+    imgBianco->hide();
+    lblPosizione = new QLabel(this);
+    lblPosizione->setObjectName(QStringLiteral("lblPosizione"));
+    lblPosizione->hide();
+    cmdAvanti = new QPushButton(this);
+    cmdAvanti->setObjectName(QStringLiteral("cmdAvanti"));
+    cmdAvanti->hide();
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(kInterval);
+
+    m_start = Pictures::opaqueImage(QStringLiteral(":/fleet/slideshow_avvio.svg"), QSize(1280, 720));
+    m_shown = m_start;
+    imgBianco->setPixmap(Pictures::fitted(m_start, QSize(640, 360), devicePixelRatioF()));
+
+    panFoto->installEventFilter(this);
+    imgFoto->installEventFilter(this);
+    connect(cmdAvanti, &QPushButton::clicked, this, &TfrmSlideshow_Automezzi::step);
+    connect(Timer, &QTimer::timeout, this, &TfrmSlideshow_Automezzi::step);
+    connect(this, &QDialog::finished, Timer, &QTimer::stop);
+}
+
+void TfrmSlideshow_Automezzi::showEvent(QShowEvent *event)
+{
+    const QSize screen = this->screen()->size();
+    m_area = QSize(screen.width() - 60, screen.height() - 90);
+    panFoto->setFixedSize(m_area);
+    imgFoto->setFixedSize(m_area);
+    display(m_start, true);
+    Timer->start();
+    QDialog::showEvent(event);
+}
+
+void TfrmSlideshow_Automezzi::display(const QImage &image, bool startPicture)
+{
+    m_shown = image;
+    m_showsStart = startPicture;
+    imgFoto->setPixmap(Pictures::fitted(image, m_area.isEmpty() ? image.size() : m_area, devicePixelRatioF()));
+}
+
+void TfrmSlideshow_Automezzi::step()
+{
+    // A tick that comes while a message of the previous step is open waits for
+    // the next one: each step ends before another begins.
+    if (m_stepping)
+        return;
+    m_stepping = true;
+    try {
+        const RecordFile file(ProgramFolder::file(QString::fromLatin1(SchedaVeicolo::kFileName)), SchedaVeicolo::kSize);
+        const qint64 count = file.count();
+        const QString label = Text::trimmed(lblPosizione->text());
+        const qint64 shown = label.isEmpty() ? 0 : label.toLongLong();
+        if (count == 0) {
+            lblPosizione->clear();
+            Timer->stop();
+            Messages::information(this, QStringLiteral("L'archivio non contiene nessuna scheda."));
+            m_stepping = false;
+            reject();
+            return;
+        }
+        if (shown < count) {
+            file.read(shown);
+            const QString position = QString::number(shown + 1);
+            lblPosizione->setText(position);
+            const QImage photo = VehiclePhotos::fetch(position);
+            if (photo.isNull())
+                display(m_start, true);
+            else
+                display(photo, false);
+        } else {
+            lblPosizione->setText(QStringLiteral("0"));
+        }
+    } catch (const FileError &) {
+        Messages::error(this, RecordFile::accessMessage());
+    }
+    m_stepping = false;
+}
+
+bool TfrmSlideshow_Automezzi::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && (watched == panFoto || watched == imgFoto)) {
+        reject();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

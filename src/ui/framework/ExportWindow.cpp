@@ -1,0 +1,248 @@
+#include "ExportWindow.h"
+
+#include "Messages.h"
+#include "Pictures.h"
+
+#include "framework/ListLine.h"
+#include "framework/ProgramFolder.h"
+#include "framework/RecordFile.h"
+#include "shell/Guida.h"
+#include "shell/OpenURL.h"
+
+#include <QAbstractTableModel>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kEmptyRows = 10;
+const char *const kHintProperty = "tornevoExportHint";
+
+} // namespace
+
+// The grid's contents: held as rows of texts, so even a large archive fills it
+// at once. An empty archive shows ten empty rows, as the grid is designed.
+class GridModel : public QAbstractTableModel {
+public:
+    GridModel(const QList<GridColumn> &columns, QObject *parent) : QAbstractTableModel(parent), m_columns(columns) { }
+
+    void setRows(QList<QStringList> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : std::max<int>(int(m_rows.size()), m_rows.isEmpty() ? kEmptyRows : 0);
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_columns.size());
+    }
+
+    QString text(int row, int column) const
+    {
+        if (row < 0 || row >= m_rows.size())
+            return {};
+        const QStringList &cells = m_rows.at(row);
+        return column >= 0 && column < cells.size() ? cells.at(column) : QString();
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::DisplayRole)
+            return text(index.row(), index.column());
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
+            return m_columns.at(section).caption;
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    QList<GridColumn> m_columns;
+    QList<QStringList> m_rows;
+};
+
+const QString ExportWindow::kRestingHint = QStringLiteral("Esportazione archivio in Microsoft Excel.");
+
+ExportWindow::ExportWindow(const ExportSetup &setup, QWidget *parent)
+    : QDialog(parent), m_setup(setup), m_model(new GridModel(setup.columns, this))
+{
+    setObjectName(setup.objectName);
+    setWindowTitle(setup.caption);
+    resize(1180, 660);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("ExportWindow { background-color: #4A6FA5; }"));
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(12, 12, 12, 12);
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("panEsporta"));
+    panel->setStyleSheet(QStringLiteral("#panEsporta { background-color: white; border: 2px solid #1F3A5F;"
+                                        " border-radius: 8px; }"));
+    outer->addWidget(panel);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(0);
+
+    auto *strip = new QFrame(panel);
+    strip->setObjectName(QStringLiteral("shpToolbar"));
+    strip->setFixedHeight(60);
+    strip->setStyleSheet(QStringLiteral("#shpToolbar { background-color: #87CEEB; border: none;"
+                                        " border-top-left-radius: 6px; border-top-right-radius: 6px;"
+                                        " border-bottom: 2px solid #1F3A5F; }"));
+    auto *toolbar = new QHBoxLayout(strip);
+    toolbar->setContentsMargins(8, 6, 8, 6);
+    toolbar->setSpacing(7);
+    auto *group = new QFrame(strip);
+    group->setObjectName(QStringLiteral("shpGruppo"));
+    group->setStyleSheet(QStringLiteral("#shpGruppo { background-color: white; border: 2px solid #1F3A5F;"
+                                        " border-radius: 6px; }"));
+    auto *groupLayout = new QHBoxLayout(group);
+    groupLayout->setContentsMargins(4, 2, 4, 2);
+    groupLayout->setSpacing(1);
+    cmdEsporta = makeButton(QStringLiteral("cmdEsporta"), QStringLiteral("esporta"),
+        QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
+    cmdGuida = makeButton(QStringLiteral("cmdGuida"), QStringLiteral("guida"),
+        QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
+    cmdEsci = makeButton(
+        QStringLiteral("cmdEsci"), QStringLiteral("esci"), QStringLiteral("Esci da questo ambiente di lavoro."));
+    for (QToolButton *button : { cmdEsporta, cmdGuida, cmdEsci })
+        groupLayout->addWidget(button);
+    toolbar->addWidget(group);
+    toolbar->addStretch(1);
+    column->addWidget(strip);
+
+    grdRecords = new QTableView(panel);
+    grdRecords->setObjectName(QStringLiteral("grdRecords"));
+    grdRecords->setModel(m_model);
+    grdRecords->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdRecords->setAlternatingRowColors(true);
+    grdRecords->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdRecords->verticalHeader()->hide();
+    grdRecords->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdRecords->verticalHeader()->setDefaultSectionSize(21);
+    grdRecords->horizontalHeader()->setHighlightSections(false);
+    grdRecords->setStyleSheet(QStringLiteral("QTableView { border: none; alternate-background-color: #F0F8FF;"
+                                             " gridline-color: #87CEEB; }"
+                                             "QHeaderView::section { background-color: #1F3A5F; color: white;"
+                                             " font-weight: bold; border: none; border-right: 1px solid #4A6FA5;"
+                                             " padding: 4px; }"));
+    for (int c = 0; c < setup.columns.size(); ++c)
+        grdRecords->setColumnWidth(c, setup.columns.at(c).width);
+    column->addWidget(grdRecords, 1);
+
+    panInfo = new QLabel(kRestingHint, panel);
+    panInfo->setObjectName(QStringLiteral("panInfo"));
+    panInfo->setFixedHeight(30);
+    panInfo->setIndent(12);
+    QFont hintFont(QStringLiteral("Tahoma"));
+    hintFont.setPixelSize(14);
+    panInfo->setFont(hintFont);
+    panInfo->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: #1F3A5F;"
+                                          " border-bottom-left-radius: 6px; border-bottom-right-radius: 6px; }"));
+    column->addWidget(panInfo);
+
+    // Moving over the background or the grid empties the hint bar.
+    for (QWidget *background : { static_cast<QWidget *>(this), static_cast<QWidget *>(panel),
+             static_cast<QWidget *>(strip), static_cast<QWidget *>(group), grdRecords->viewport() })
+        background->installEventFilter(this);
+
+    connect(cmdEsporta, &QToolButton::clicked, this, &ExportWindow::cmdEsportaClick);
+    connect(cmdGuida, &QToolButton::clicked, this, &ExportWindow::cmdGuidaClick);
+    connect(cmdEsci, &QToolButton::clicked, this, &QDialog::reject);
+}
+
+QToolButton *ExportWindow::makeButton(const QString &name, const QString &picture, const QString &hint)
+{
+    constexpr QSize kSize { 37, 39 };
+    auto *button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setFixedSize(kSize);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(QIcon(
+        Pictures::pixmap(QStringLiteral(":/framework/%1.svg").arg(picture), kSize - QSize(4, 4), devicePixelRatioF())));
+    button->setIconSize(kSize - QSize(4, 4));
+    button->setToolTip(hint);
+    button->setProperty(kHintProperty, hint);
+    button->installEventFilter(this);
+    return button;
+}
+
+bool ExportWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A button shows its hint while the mouse is over it; the background and
+    // the grid show none.
+    if (event->type() == QEvent::Enter) {
+        const QVariant hint = watched->property(kHintProperty);
+        panInfo->setText(hint.isValid() ? hint.toString() : QString());
+    } else if (event->type() == QEvent::Leave && watched->property(kHintProperty).isValid()) {
+        panInfo->clear();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ExportWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_filled)
+        return;
+    m_filled = true;
+    QList<QStringList> rows;
+    try {
+        fill(rows);
+    } catch (const std::exception &) {
+        // The grid shows what was read before the failure.
+    }
+    m_model->setRows(std::move(rows));
+}
+
+void ExportWindow::fill(QList<QStringList> &rows)
+{
+    RecordFile file(ProgramFolder::file(m_setup.archiveName), layoutBytes(m_setup.layout));
+    ExcelExport::collectRows(file, m_setup, rows);
+}
+
+QString ExportWindow::cell(int row, int column) const { return m_model->text(row, column); }
+
+int ExportWindow::rowCount() const { return m_model->rowCount(); }
+
+void ExportWindow::cmdEsportaClick()
+{
+    if (!Messages::question(this,
+            QStringLiteral("L'esportazione dei dati in Excel può richiedere diversi minuti a "
+                           "seconda del numero di schede presenti in archivio.\r\n\r\nSi vuole "
+                           "esportare i dati adesso?")))
+        return;
+    const QString path = ProgramFolder::file(m_setup.fileName);
+    try {
+        // The grid is written as shown, without its row-number column.
+        ExcelExport::write(path, m_setup.sheetName, m_setup.header, rowCount(),
+            [this](int row, int column) { return m_model->text(row, column + 1); });
+    } catch (const FileError &) {
+        Messages::plain(this,
+            QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                           "Accertarsi che il file di Excel non sia già aperto."));
+        return;
+    }
+    if (Messages::question(this,
+            QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\n"
+                           "Si vuole aprire il file di Excel?")))
+        TMisc::Open(u'"' + path + u'"');
+}
+
+void ExportWindow::cmdGuidaClick() { TfrmGuida::showTopic(this, m_setup.help); }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "framework/ExcelExport.h"
+
+#include <QDialog>
+
+class QLabel;
+class QTableView;
+class QToolButton;
+
+// The export window every archive shares, built from its ExportSetup: the whole
+// archive in a read-only grid, and the button that writes the grid to the
+// archive's spreadsheet file and offers to open it.
+class ExportWindow : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ExportWindow)
+
+public:
+    ExportWindow(const ExportSetup &setup, QWidget *parent);
+
+    static const QString kRestingHint;
+
+    // The grid's cell text (column 0 is the row number).
+    QString cell(int row, int column) const;
+    int rowCount() const;
+
+    void cmdEsportaClick();
+    void cmdGuidaClick();
+
+    QTableView *grdRecords = nullptr;
+    QToolButton *cmdEsporta = nullptr;
+    QToolButton *cmdGuida = nullptr;
+    QToolButton *cmdEsci = nullptr;
+    QLabel *panInfo = nullptr;
+
+protected:
+    // The grid's rows; by default every record of the archive in file order.
+    // Rows appended before a failure stay.
+    virtual void fill(QList<QStringList> &rows);
+
+    const ExportSetup &setup() const { return m_setup; }
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QToolButton *makeButton(const QString &name, const QString &picture, const QString &hint);
+
+    const ExportSetup &m_setup;
+    class GridModel *m_model;
+    bool m_filled = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QListView>
+#include <QStringList>
+
+class QStringListModel;
+
+// The list box of the search and list windows: one fixed-pitch line per record,
+// kept in ascending order with a-z taken as capitals. The lines are sorted once
+// when they are set, so a list of many thousand records shows at once.
+class LineList : public QListView {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LineList)
+
+public:
+    explicit LineList(QWidget *parent = nullptr);
+
+    void setLines(QStringList lines);
+    const QStringList &lines() const { return m_lines; }
+    int count() const { return int(m_lines.size()); }
+    void clear();
+
+    // -1 when no line is selected.
+    int currentRow() const;
+    void setCurrentRow(int row);
+    QString currentLine() const;
+
+private:
+    QStringListModel *m_model;
+    QStringList m_lines;
+};

@@ -1,0 +1,510 @@
+#include "RecordEditor.h"
+
+#include "Calendario.h"
+#include "FieldEdit.h"
+#include "Messages.h"
+#include "Pictures.h"
+
+#include "framework/ProgramFolder.h"
+#include "framework/Text.h"
+#include "shell/Guida.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QSize kButtonSize { 37, 39 };
+constexpr QSize kWideButtonSize { 148, 32 };
+const char *const kHintProperty = "tornevoHint";
+
+QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+
+} // namespace
+
+const QString RecordEditor::kReadyHint = QStringLiteral("Pronto per registrare una nuova scheda...");
+const QString RecordEditor::kEmptyArchive = QStringLiteral("L'archivio non contiene nessuna scheda.");
+
+RecordEditor::RecordEditor(Config config, QWidget *parent) : AppWindow(parent), m_config(std::move(config))
+{
+    setWindowTitle(m_config.title);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("RecordEditor { background-color: #4A6FA5; }"));
+
+    int offset = 0;
+    for (const FieldDef &field : m_config.fields) {
+        m_offsets.push_back(offset);
+        offset += field.bytes();
+    }
+    m_recordSize = offset;
+
+    // The panel, centred in the maximised window whatever the screen size.
+    auto *outer = new QGridLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_panel = new QFrame(this);
+    m_panel->setObjectName(QStringLiteral("panScheda"));
+    m_panel->setFixedSize(m_config.panelSize);
+    m_panel->setStyleSheet(QStringLiteral("#panScheda { background-color: white; border: 2px solid #1F3A5F;"
+                                          " border-radius: 8px; }"));
+    outer->addWidget(m_panel, 1, 1);
+    outer->setRowStretch(0, 1);
+    outer->setRowStretch(2, 1);
+    outer->setColumnStretch(0, 1);
+    outer->setColumnStretch(2, 1);
+
+    auto *column = new QVBoxLayout(m_panel);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(0);
+
+    // Toolbar: the groups of picture buttons on white rectangles.
+    auto *toolbarStrip = new QFrame(m_panel);
+    toolbarStrip->setObjectName(QStringLiteral("shpToolbar"));
+    toolbarStrip->setFixedHeight(60);
+    toolbarStrip->setStyleSheet(QStringLiteral("#shpToolbar { background-color: #87CEEB; border: none;"
+                                               " border-top-left-radius: 6px; border-top-right-radius: 6px;"
+                                               " border-bottom: 2px solid #1F3A5F; }"));
+    auto *toolbar = new QHBoxLayout(toolbarStrip);
+    toolbar->setContentsMargins(8, 6, 8, 6);
+    toolbar->setSpacing(7);
+    column->addWidget(toolbarStrip);
+
+    auto *group = makeGroup(toolbar)->layout();
+    cmdNuovo = makeButton(QStringLiteral("cmdNuovo"), QStringLiteral(":/framework/nuovo.svg"),
+        QStringLiteral("Prepara la schermata per l'inserimento di una nuova scheda."), kButtonSize);
+    cmdDuplica = makeButton(QStringLiteral("cmdDuplica"), QStringLiteral(":/framework/duplica.svg"),
+        QStringLiteral("Prepara la schermata per l'inserimento di una nuova scheda duplicando i dati correnti."),
+        kButtonSize);
+    cmdSalva = makeButton(QStringLiteral("cmdSalva"), QStringLiteral(":/framework/salva.svg"),
+        QStringLiteral("Salva la scheda in archivio."), kButtonSize);
+    cmdTrova = makeButton(QStringLiteral("cmdTrova"), QStringLiteral(":/framework/trova.svg"),
+        QStringLiteral("Trova una scheda in archivio."), kButtonSize);
+    cmdFile = makeButton(QStringLiteral("cmdFile"), QStringLiteral(":/framework/allega.svg"),
+        QStringLiteral("Allega file alla scheda."), kButtonSize);
+    for (QWidget *w : { cmdNuovo, cmdDuplica, cmdSalva, cmdTrova, cmdFile })
+        group->addWidget(w);
+
+    group = makeGroup(toolbar)->layout();
+    cmdAnteprima = makeButton(QStringLiteral("cmdAnteprima"), QStringLiteral(":/framework/anteprima.svg"),
+        QStringLiteral("Visualizza l'anteprima di stampa della scheda."), kWideButtonSize);
+    group->addWidget(cmdAnteprima);
+
+    group = makeGroup(toolbar)->layout();
+    cmdStampa = makeButton(QStringLiteral("cmdStampa"), QStringLiteral(":/framework/stampa.svg"),
+        QStringLiteral("Stampa la scheda."), kWideButtonSize);
+    group->addWidget(cmdStampa);
+
+    group = makeGroup(toolbar)->layout();
+    cmdPrimo = makeButton(QStringLiteral("cmdPrimo"), QStringLiteral(":/framework/primo.svg"),
+        QStringLiteral("Visualizza la prima scheda in archivio."), kButtonSize);
+    cmdIndietro = makeButton(QStringLiteral("cmdIndietro"), QStringLiteral(":/framework/indietro.svg"),
+        QStringLiteral("Visualizza la scheda precedente in archivio."), kButtonSize);
+    lblPosizione = new QLabel(m_panel);
+    lblPosizione->setObjectName(QStringLiteral("lblPosizione"));
+    lblPosizione->setFixedSize(50, 24);
+    lblPosizione->setAlignment(Qt::AlignCenter);
+    lblPosizione->setStyleSheet(QStringLiteral("QLabel { color: #1F3A5F; font-weight: bold; font-size: 14px;"
+                                               " background-color: #F0F8FF; border: 1px solid #87CEEB;"
+                                               " border-radius: 3px; }"));
+    cmdAvanti = makeButton(QStringLiteral("cmdAvanti"), QStringLiteral(":/framework/avanti.svg"),
+        QStringLiteral("Visualizza la scheda successiva in archivio."), kButtonSize);
+    cmdUltimo = makeButton(QStringLiteral("cmdUltimo"), QStringLiteral(":/framework/ultimo.svg"),
+        QStringLiteral("Visualizza l'ultima scheda in archivio."), kButtonSize);
+    for (QWidget *w :
+        { static_cast<QWidget *>(cmdPrimo), static_cast<QWidget *>(cmdIndietro), static_cast<QWidget *>(lblPosizione),
+            static_cast<QWidget *>(cmdAvanti), static_cast<QWidget *>(cmdUltimo) })
+        group->addWidget(w);
+
+    m_exportGroup = static_cast<QHBoxLayout *>(makeGroup(toolbar)->layout());
+    cmdEsporta = makeButton(QStringLiteral("cmdEsporta"), QStringLiteral(":/framework/esporta.svg"),
+        QStringLiteral("Esporta archivio in Excel."), kButtonSize);
+    m_exportGroup->addWidget(cmdEsporta);
+
+    group = makeGroup(toolbar)->layout();
+    cmdGuida = makeButton(QStringLiteral("cmdGuida"), QStringLiteral(":/framework/guida.svg"),
+        QStringLiteral("Visualizza la guida in linea."), kButtonSize);
+    cmdEsci = makeButton(QStringLiteral("cmdEsci"), QStringLiteral(":/framework/esci.svg"),
+        QStringLiteral("Esci da questa schermata."), kButtonSize);
+    group->addWidget(cmdGuida);
+    group->addWidget(cmdEsci);
+    toolbar->addStretch(1);
+
+    // The record area and the hint bar.
+    m_recordArea = new QWidget(m_panel);
+    m_recordArea->setObjectName(QStringLiteral("panRecord"));
+    column->addWidget(m_recordArea, 1);
+
+    panInfo = new QLabel(kReadyHint, m_panel);
+    panInfo->setObjectName(QStringLiteral("panInfo"));
+    panInfo->setFixedHeight(30);
+    panInfo->setIndent(12);
+    QFont hintFont(QStringLiteral("Tahoma"));
+    hintFont.setPixelSize(14);
+    panInfo->setFont(hintFont);
+    panInfo->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: #1F3A5F;"
+                                          " border-bottom-left-radius: 6px; border-bottom-right-radius: 6px; }"));
+    column->addWidget(panInfo);
+
+    for (QWidget *w : { static_cast<QWidget *>(this), m_panel, static_cast<QWidget *>(toolbarStrip), m_recordArea })
+        setBackground(w);
+
+    connect(cmdNuovo, &QToolButton::clicked, this, &RecordEditor::cmdNuovoClick);
+    connect(cmdDuplica, &QToolButton::clicked, this, &RecordEditor::cmdDuplicaClick);
+    connect(cmdSalva, &QToolButton::clicked, this, &RecordEditor::cmdSalvaClick);
+    connect(cmdTrova, &QToolButton::clicked, this, [this]() { cmdTrovaClick(); });
+    connect(cmdFile, &QToolButton::clicked, this, [this]() { cmdFileClick(); });
+    connect(cmdAnteprima, &QToolButton::clicked, this, [this]() { cmdAnteprimaClick(); });
+    connect(cmdStampa, &QToolButton::clicked, this, [this]() { cmdStampaClick(); });
+    connect(cmdPrimo, &QToolButton::clicked, this, &RecordEditor::cmdPrimoClick);
+    connect(cmdIndietro, &QToolButton::clicked, this, &RecordEditor::cmdIndietroClick);
+    connect(cmdAvanti, &QToolButton::clicked, this, &RecordEditor::cmdAvantiClick);
+    connect(cmdUltimo, &QToolButton::clicked, this, &RecordEditor::cmdUltimoClick);
+    connect(cmdEsporta, &QToolButton::clicked, this, [this]() { cmdEsportaClick(); });
+    connect(cmdGuida, &QToolButton::clicked, this, &RecordEditor::cmdGuidaClick);
+    connect(cmdEsci, &QToolButton::clicked, this, &RecordEditor::cmdEsciClick);
+
+    buildFields();
+}
+
+QFrame *RecordEditor::makeGroup(QHBoxLayout *toolbar)
+{
+    auto *group = new QFrame(m_panel);
+    group->setObjectName(QStringLiteral("shpGruppo"));
+    group->setStyleSheet(QStringLiteral("#shpGruppo { background-color: white; border: 2px solid #1F3A5F;"
+                                        " border-radius: 6px; }"));
+    auto *layout = new QHBoxLayout(group);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(1);
+    toolbar->addWidget(group);
+    setBackground(group);
+    return group;
+}
+
+QToolButton *RecordEditor::makeButton(const QString &name, const QString &picture, const QString &hint, QSize size)
+{
+    auto *button = new QToolButton(m_panel);
+    button->setObjectName(name);
+    button->setFixedSize(size);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(QIcon(Pictures::pixmap(picture, size - QSize(4, 4), devicePixelRatioF())));
+    button->setIconSize(size - QSize(4, 4));
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 4px; }"
+                                         " QToolButton:hover { background-color: #F0F8FF; }"
+                                         " QToolButton:pressed { background-color: #87CEEB; }"));
+    setHint(button, hint);
+    return button;
+}
+
+QToolButton *RecordEditor::addToolButton(const QString &name, const QString &picture, const QString &hint)
+{
+    QToolButton *button = makeButton(name, picture, hint, kButtonSize);
+    m_exportGroup->addWidget(button);
+    return button;
+}
+
+void RecordEditor::setHint(QWidget *widget, const QString &hint)
+{
+    widget->setProperty(kHintProperty, hint);
+    widget->installEventFilter(this);
+}
+
+void RecordEditor::setBackground(QWidget *widget)
+{
+    widget->setMouseTracking(true);
+    widget->installEventFilter(this);
+}
+
+bool RecordEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (auto *widget = qobject_cast<QWidget *>(watched)) {
+        const QVariant hint = widget->property(kHintProperty);
+        if (hint.isValid() && event->type() == QEvent::Enter)
+            panInfo->setText(hint.toString());
+        else if (!hint.isValid() && widget->hasMouseTracking() && event->type() == QEvent::MouseMove) {
+            // A move that a button or a caption passed on to its parent is not
+            // over the background: only the widget right under the pointer counts.
+            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+            if (widget->rect().contains(at) && !widget->childAt(at))
+                panInfo->setText(QString());
+        }
+    }
+    return AppWindow::eventFilter(watched, event);
+}
+
+void RecordEditor::buildFields()
+{
+    QFont fieldFont(QStringLiteral("Verdana"));
+    fieldFont.setPixelSize(12);
+    fieldFont.setBold(true);
+    for (std::size_t i = 0; i < m_config.fields.size(); ++i) {
+        const FieldDef &field = m_config.fields[i];
+        if (field.kind == FieldKind::Hidden) {
+            auto *label = new QLabel(m_recordArea);
+            label->setObjectName(field.controlName());
+            label->hide();
+            m_controls.push_back(label);
+            continue;
+        }
+        auto *edit = new FieldEdit(m_recordArea);
+        edit->setObjectName(field.controlName());
+        edit->setMaxLength(field.width);
+        edit->setFont(fieldFont);
+        edit->setFixedHeight(22);
+        edit->setDateField(field.kind == FieldKind::Date);
+        connect(edit, &FieldEdit::enterPressed, this, [this, i]() { focusNextField(i); });
+        connect(edit, &FieldEdit::pickerRequested, this, [this, i]() { openDatePicker(i); });
+        if (!m_chain.empty())
+            setTabOrder(m_controls[m_chain.back()], edit);
+        m_controls.push_back(edit);
+        m_chain.push_back(i);
+    }
+}
+
+std::size_t RecordEditor::indexOf(std::string_view field) const
+{
+    for (std::size_t i = 0; i < m_config.fields.size(); ++i)
+        if (m_config.fields[i].name == field)
+            return i;
+    Q_ASSERT_X(false, "RecordEditor", "unknown field");
+    return 0;
+}
+
+QWidget *RecordEditor::fieldControl(std::string_view field) const { return m_controls[indexOf(field)]; }
+
+FieldEdit *RecordEditor::fieldEdit(std::string_view field) const
+{
+    return qobject_cast<FieldEdit *>(fieldControl(field));
+}
+
+QString RecordEditor::controlText(std::size_t index) const
+{
+    QWidget *control = m_controls[index];
+    if (auto *edit = qobject_cast<FieldEdit *>(control))
+        return edit->text();
+    return static_cast<QLabel *>(control)->text();
+}
+
+void RecordEditor::setControlText(std::size_t index, const QString &text)
+{
+    QWidget *control = m_controls[index];
+    if (auto *edit = qobject_cast<FieldEdit *>(control)) {
+        edit->setText(text);
+        edit->setCursorPosition(0);
+    } else {
+        static_cast<QLabel *>(control)->setText(text);
+    }
+}
+
+QString RecordEditor::fieldText(std::string_view field) const { return controlText(indexOf(field)); }
+
+void RecordEditor::setFieldText(std::string_view field, const QString &text) { setControlText(indexOf(field), text); }
+
+RecordFile RecordEditor::recordFile() const { return RecordFile(ProgramFolder::file(m_config.fileName), m_recordSize); }
+
+QByteArray RecordEditor::recordFromControls() const
+{
+    QByteArray record(m_recordSize, '\0');
+    for (std::size_t i = 0; i < m_config.fields.size(); ++i)
+        ShortString::put(record, m_offsets[i], m_config.fields[i].width, controlText(i));
+    return record;
+}
+
+void RecordEditor::showRecord(qint64 position, const QByteArray &bytes)
+{
+    QByteArray record = bytes.left(m_recordSize);
+    record.append(QByteArray(m_recordSize - record.size(), '\0'));
+    for (std::size_t i = 0; i < m_config.fields.size(); ++i)
+        setControlText(i, ShortString::get(record, m_offsets[i], m_config.fields[i].width));
+    lblPosizione->setText(QString::number(position));
+    afterRecordShown();
+}
+
+qint64 RecordEditor::shownPosition() const
+{
+    const QString text = Text::trimmed(lblPosizione->text());
+    if (text.isEmpty())
+        return 0;
+    bool ok = false;
+    const qint64 position = text.toLongLong(&ok);
+    if (!ok)
+        throw FileError("position label holds no number");
+    return position;
+}
+
+void RecordEditor::focusFirstField()
+{
+    if (!m_chain.empty())
+        m_controls[m_chain.front()]->setFocus();
+}
+
+void RecordEditor::focusNextField(std::size_t index)
+{
+    for (std::size_t k = 0; k < m_chain.size(); ++k) {
+        if (m_chain[k] == index) {
+            m_controls[m_chain[(k + 1) % m_chain.size()]]->setFocus();
+            return;
+        }
+    }
+}
+
+QString RecordEditor::dateTag(const FieldDef &field) const
+{
+    return m_config.callerTag + u'_' + Text::lowerAscii(latin1(field.name));
+}
+
+void RecordEditor::openDatePicker(std::size_t index) { TfrmCalendario::pick(this, dateTag(m_config.fields[index])); }
+
+void RecordEditor::newRecord()
+{
+    for (std::size_t i = 0; i < m_controls.size(); ++i)
+        setControlText(i, QString());
+    lblPosizione->clear();
+    afterNewRecord();
+    focusFirstField();
+}
+
+void RecordEditor::showEvent(QShowEvent *event)
+{
+    // Every showing from the launcher starts a new sheet; a window that comes back
+    // from being minimised keeps what it shows.
+    if (!event->spontaneous())
+        newRecord();
+    AppWindow::showEvent(event);
+}
+
+void RecordEditor::cmdNuovoClick() { newRecord(); }
+
+void RecordEditor::cmdDuplicaClick()
+{
+    if (Text::trimmed(lblPosizione->text()).isEmpty()) {
+        Messages::warning(this,
+            QStringLiteral("Attenzione: la duplicazione di una scheda può avvenire soltanto dopo "
+                           "che questa è stata inserita in archivio."));
+        return;
+    }
+    for (std::size_t i = 0; i < m_config.fields.size(); ++i)
+        if (m_config.fields[i].kind == FieldKind::Hidden)
+            setControlText(i, QString());
+    lblPosizione->clear();
+    afterDuplicate();
+    focusFirstField();
+    Messages::information(this,
+        QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda "
+                       "corrente.\n\r\n\rAl termine premere Salva per inserire la scheda in "
+                       "archivio."));
+}
+
+void RecordEditor::cmdSalvaClick()
+{
+    for (const RequiredField &required : m_config.required) {
+        const std::size_t index = indexOf(required.field);
+        if (Text::trimmed(controlText(index)).isEmpty()) {
+            Messages::warning(this, required.warning);
+            m_controls[index]->setFocus();
+            return;
+        }
+    }
+    try {
+        const RecordFile file = recordFile();
+        const qint64 shown = shownPosition();
+        const QByteArray record = recordFromControls();
+        if (!Text::trimmed(lblPosizione->text()).isEmpty()) {
+            file.write(shown - 1, record);
+            lblPosizione->setText(QString::number(shown));
+            afterRecordSaved();
+            Messages::information(this,
+                QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in "
+                               "archivio."));
+        } else {
+            lblPosizione->setText(QString::number(file.append(record)));
+            afterRecordSaved();
+            Messages::information(this, QStringLiteral("La scheda corrente è stata inserita in archivio."));
+        }
+    } catch (const FileError &) {
+        Messages::error(this, RecordFile::accessMessage());
+    }
+}
+
+void RecordEditor::cmdPrimoClick()
+{
+    try {
+        const RecordFile file = recordFile();
+        if (file.count() == 0) {
+            Messages::information(this, kEmptyArchive);
+            return;
+        }
+        showRecord(1, file.read(0));
+    } catch (const FileError &) {
+        Messages::error(this, RecordFile::accessMessage());
+    }
+}
+
+void RecordEditor::cmdUltimoClick()
+{
+    try {
+        const RecordFile file = recordFile();
+        const qint64 count = file.count();
+        if (count == 0) {
+            Messages::information(this, kEmptyArchive);
+            return;
+        }
+        showRecord(count, file.read(count - 1));
+    } catch (const FileError &) {
+        Messages::error(this, RecordFile::accessMessage());
+    }
+}
+
+void RecordEditor::cmdAvantiClick()
+{
+    try {
+        const RecordFile file = recordFile();
+        const qint64 count = file.count();
+        const qint64 shown = shownPosition();
+        if (count == 0) {
+            lblPosizione->clear();
+            Messages::information(this, kEmptyArchive);
+            return;
+        }
+        if (shown < count)
+            showRecord(shown + 1, file.read(shown));
+    } catch (const FileError &) {
+        Messages::error(this, RecordFile::accessMessage());
+    }
+}
+
+void RecordEditor::cmdIndietroClick()
+{
+    try {
+        const RecordFile file = recordFile();
+        const qint64 count = file.count();
+        const qint64 shown = shownPosition();
+        if (shown == 1)
+            return;
+        if (count == 0) {
+            Messages::information(this, kEmptyArchive);
+            return;
+        }
+        if (shown == 0)
+            showRecord(1, file.read(0));
+        else
+            showRecord(shown - 1, file.read(shown - 2));
+    } catch (const FileError &) {
+        Messages::error(this, RecordFile::accessMessage());
+    }
+}
+
+void RecordEditor::cmdGuidaClick()
+{
+    if (m_config.help)
+        TfrmGuida::showTopic(this, m_config.help());
+}
+
+void RecordEditor::cmdEsciClick() { close(); }

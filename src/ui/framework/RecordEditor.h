@@ -1,0 +1,149 @@
+#pragma once
+
+#include "AppWindow.h"
+
+#include "framework/HelpTopic.h"
+#include "framework/RecordFile.h"
+#include "framework/RecordLayout.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+class FieldEdit;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QToolButton;
+
+// The workflow every archive editor shares: a toolbar of picture buttons, the
+// position label, paging through the file, a new sheet, duplicating, saving as
+// insert or update with the mandatory-field checks, the hint bar, and the field
+// behaviour (colouring, Enter chain, read-only date fields). The controls of the
+// record are made from the field table (txt<Field> edits, lbl<Field> hidden
+// labels); a subclass places them and adds its own pictures and buttons.
+class RecordEditor : public AppWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RecordEditor)
+
+public:
+    struct RequiredField {
+        std::string_view field;
+        QString warning;
+    };
+
+    struct Config {
+        std::span<const FieldDef> fields;
+        QString fileName; // in the program folder
+        QString title; // window caption
+        QString callerTag; // given to the search and attachments windows
+        QList<RequiredField> required; // checked in this order on Save
+        std::function<HelpTopic()> help;
+        QSize panelSize { 996, 692 }; // everything sits on a panel of this size, centred
+    };
+
+    explicit RecordEditor(Config config, QWidget *parent = nullptr);
+
+    // Fills every control from the record, sets the position label to the
+    // 1-based position and runs afterRecordShown(). Navigation and the search
+    // window's pick come through here.
+    void showRecord(qint64 position, const QByteArray &bytes);
+    QString callerTag() const { return m_config.callerTag; }
+
+    // The control filling a field: a FieldEdit, or a QLabel for a hidden field.
+    QWidget *fieldControl(std::string_view field) const;
+    FieldEdit *fieldEdit(std::string_view field) const;
+    QString fieldText(std::string_view field) const;
+    void setFieldText(std::string_view field, const QString &text);
+    // The record that Save would write now.
+    QByteArray recordFromControls() const;
+    RecordFile recordFile() const;
+
+    // Handlers of the toolbar, as the buttons call them.
+    void cmdNuovoClick();
+    void cmdDuplicaClick();
+    void cmdSalvaClick();
+    void cmdPrimoClick();
+    void cmdIndietroClick();
+    void cmdAvantiClick();
+    void cmdUltimoClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+    // The subordinate windows of the toolbar; the workflow itself opens none of them.
+    virtual void cmdTrovaClick() { }
+    virtual void cmdFileClick() { }
+    virtual void cmdAnteprimaClick() { }
+    virtual void cmdStampaClick() { }
+    virtual void cmdEsportaClick() { }
+
+    QToolButton *cmdNuovo = nullptr;
+    QToolButton *cmdDuplica = nullptr;
+    QToolButton *cmdSalva = nullptr;
+    QToolButton *cmdTrova = nullptr;
+    QToolButton *cmdFile = nullptr;
+    QToolButton *cmdAnteprima = nullptr;
+    QToolButton *cmdStampa = nullptr;
+    QToolButton *cmdPrimo = nullptr;
+    QToolButton *cmdIndietro = nullptr;
+    QLabel *lblPosizione = nullptr;
+    QToolButton *cmdAvanti = nullptr;
+    QToolButton *cmdUltimo = nullptr;
+    QToolButton *cmdEsporta = nullptr;
+    QToolButton *cmdGuida = nullptr;
+    QToolButton *cmdEsci = nullptr;
+    QLabel *panInfo = nullptr;
+
+    static const QString kReadyHint;
+    static const QString kEmptyArchive;
+
+protected:
+    // The area between the toolbar and the hint bar, where the fields go.
+    QWidget *recordArea() const { return m_recordArea; }
+    // A picture button of 37 x 39 in the export group, after cmdEsporta.
+    QToolButton *addToolButton(const QString &name, const QString &picture, const QString &hint);
+    // Moving the mouse over `widget` shows `hint` in the hint bar.
+    void setHint(QWidget *widget, const QString &hint);
+    // Moving the mouse over `widget` itself (not its children) empties the hint bar.
+    void setBackground(QWidget *widget);
+
+    // Empties the sheet: what every showing of the window and cmdNuovo do.
+    void newRecord();
+    void focusFirstField();
+
+    // Hooks for what one editor adds to the workflow.
+    virtual void afterRecordShown() { }
+    virtual void afterRecordSaved() { }
+    virtual void afterNewRecord() { }
+    virtual void afterDuplicate() { }
+    // The date picker's caller tag for a date field; "<caller tag>_<field in small letters>".
+    virtual QString dateTag(const FieldDef &field) const;
+
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QToolButton *makeButton(const QString &name, const QString &picture, const QString &hint, QSize size);
+    QFrame *makeGroup(QHBoxLayout *toolbar);
+    void buildFields();
+    std::size_t indexOf(std::string_view field) const;
+    QString controlText(std::size_t index) const;
+    void setControlText(std::size_t index, const QString &text);
+    void focusNextField(std::size_t index);
+    void openDatePicker(std::size_t index);
+    // The number in the position label, 0 when empty; a FileError when it is no number.
+    qint64 shownPosition() const;
+
+    Config m_config;
+    std::vector<int> m_offsets;
+    int m_recordSize = 0;
+    std::vector<QWidget *> m_controls;
+    std::vector<std::size_t> m_chain; // the edit fields in record order
+    QWidget *m_panel = nullptr;
+    QWidget *m_recordArea = nullptr;
+    QHBoxLayout *m_exportGroup = nullptr;
+};

@@ -1,0 +1,202 @@
+#include "TestSupport.h"
+#include "VehicleArchive.h"
+#include "fleet/VehicleSearch.h"
+#include "framework/ListFinder.h"
+#include "framework/ListLine.h"
+#include "framework/SearchCriteria.h"
+#include "framework/Text.h"
+
+#include <QtTest>
+
+using Typed = QMap<QString, QString>;
+
+// The search and list mechanics without windows: list lines, their order,
+// the scoring of the criteria, find in the list and the pick of equal lines.
+class TestSearchList : public QObject {
+    Q_OBJECT
+
+private:
+    static QString vehicleLine(const VehicleFields &fields)
+    {
+        return VehicleSearch::setup().line.build(vehicleBytes(fields));
+    }
+
+    static QStringList criteria(const Typed &typed)
+    {
+        QStringList texts;
+        for (const CriterionBox &box : VehicleSearch::setup().criteria)
+            texts.append(typed.value(box.box));
+        return texts;
+    }
+
+private slots:
+    void lineLayout_data()
+    {
+        QTest::addColumn<VehicleFields>("fields");
+        QTest::addColumn<QString>("line");
+
+        QTest::newRow("short fields padded") << VehicleFields { { "Tipo", "Autovettura" }, { "Marca", "Fiat" },
+            { "Modello", "Panda" }, { "Targa", "AB123CD" }, { "Proprietario", "Rossi Spa" }, { "Anno", "2019" },
+            { "Chilometri", "45000" } }
+                                             << QStringLiteral("Autovettura         "
+                                                               "  Fiat Panda                    "
+                                                               "  Targa: AB123CD     "
+                                                               "  Titolare: Rossi Spa                     "
+                                                               "  Anno: 2019      "
+                                                               "  Km: 45000");
+        QTest::newRow("long make and model cut at 30, plate of 12 fills its column")
+            << VehicleFields { { "Tipo", "Veicolo commerciale leggero" }, { "Marca", "Mercedes-Benz" },
+                   { "Modello", "Classe E Station Wagon" }, { "Targa", "ABCDEFGHIJKL" },
+                   { "Proprietario", "Trasporti e Logistica Nord Ovest Srl" }, { "Anno", "01/02/2020 immatricolata" },
+                   { "Chilometri", "  120 000  " } }
+            << QStringLiteral("Veicolo commerciale "
+                              "  Mercedes-Benz Classe E Station"
+                              "  Targa: ABCDEFGHIJKL"
+                              "  Titolare: Trasporti e Logistica Nord Ove"
+                              "  Anno: 01/02/2020"
+                              "  Km: 120 000");
+        QTest::newRow("empty record keeps every column") << VehicleFields {}
+                                                         << QString(20, u' ') + QStringLiteral("  ") + QString(30, u' ')
+                + QStringLiteral("  Targa: ") + QString(12, u' ') + QStringLiteral("  Titolare: ") + QString(30, u' ')
+                + QStringLiteral("  Anno: ") + QString(10, u' ') + QStringLiteral("  Km: ");
+        QTest::newRow("model alone keeps the joining blank") << VehicleFields { { "Modello", "Ducato" } }
+                                                             << QString(20, u' ') + QStringLiteral("   Ducato")
+                + QString(23, u' ') + QStringLiteral("  Targa: ") + QString(12, u' ') + QStringLiteral("  Titolare: ")
+                + QString(30, u' ') + QStringLiteral("  Anno: ") + QString(10, u' ') + QStringLiteral("  Km: ");
+    }
+
+    void lineLayout()
+    {
+        QFETCH(VehicleFields, fields);
+        QFETCH(QString, line);
+        QCOMPARE(vehicleLine(fields), line);
+    }
+
+    void columnPadsAndCuts()
+    {
+        QCOMPARE(LineLayout::column(QStringLiteral("abc"), 5), QStringLiteral("abc  "));
+        QCOMPARE(LineLayout::column(QStringLiteral("abcdef"), 5), QStringLiteral("abcde"));
+        QCOMPARE(LineLayout::column(QString(), 3), QStringLiteral("   "));
+    }
+
+    void sortOrder()
+    {
+        // a-z count as capitals; every other character, accented letters
+        // included, by its code; lines equal in that order keep their order.
+        QStringList lines { QStringLiteral("autovettura 2"), QStringLiteral("[altro]"), QStringLiteral("AUTOCARRO"),
+            QStringLiteral("Autobus"), QStringLiteral("àpe"), QStringLiteral("AUTOVETTURA 1"), QStringLiteral("_x"),
+            QStringLiteral("Zeta"), QStringLiteral("Autovettura 2"), QStringLiteral("1 furgone") };
+        ListLines::sort(lines);
+        QCOMPARE(lines,
+            (QStringList { QStringLiteral("1 furgone"), QStringLiteral("Autobus"), QStringLiteral("AUTOCARRO"),
+                QStringLiteral("AUTOVETTURA 1"), QStringLiteral("autovettura 2"), QStringLiteral("Autovettura 2"),
+                QStringLiteral("Zeta"), QStringLiteral("[altro]"), QStringLiteral("_x"), QStringLiteral("àpe") }));
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            QVERIFY(Text::compareFolded(lines.at(i - 1), lines.at(i)) <= 0);
+    }
+
+    void scoring_data()
+    {
+        QTest::addColumn<Typed>("typed");
+        QTest::addColumn<int>("filled");
+        QTest::addColumn<int>("score");
+
+        QTest::newRow("no criteria") << Typed {} << 0 << 0;
+        QTest::newRow("make in small letters") << Typed { { "txtMarca", "fiat" } } << 1 << 1;
+        QTest::newRow("make in capitals") << Typed { { "txtMarca", "FIAT" } } << 1 << 1;
+        QTest::newRow("part of a longer text") << Typed { { "txtProprietario", "ross" } } << 1 << 1;
+        QTest::newRow("two criteria, both found") << Typed { { "txtMarca", "Fi" }, { "txtTarga", "123" } } << 2 << 2;
+        QTest::newRow("two criteria, one found") << Typed { { "txtMarca", "fiat" }, { "txtTarga", "999" } } << 2 << 1;
+        QTest::newRow("blank typed after the word is part of it")
+            << Typed { { "txtProprietario", "rossi " } } << 1 << 1;
+        QTest::newRow("blank after the whole field is not found") << Typed { { "txtMarca", "fiat " } } << 1 << 0;
+        QTest::newRow("blank before the word") << Typed { { "txtMarca", " fiat" } } << 1 << 0;
+        QTest::newRow("only blanks: not a criterion, but they may score")
+            << Typed { { "txtProprietario", " " } } << 0 << 1;
+        QTest::newRow("accented capitals are not folded") << Typed { { "txtNote", "città" } } << 1 << 0;
+        QTest::newRow("accented letters as stored") << Typed { { "txtNote", "CITTÀ" } } << 1 << 1;
+        QTest::newRow("other field") << Typed { { "txtModello", "fiat" } } << 1 << 0;
+    }
+
+    void scoring()
+    {
+        QFETCH(Typed, typed);
+        QFETCH(int, filled);
+        QFETCH(int, score);
+        const QByteArray record = vehicleBytes({ { "Marca", "FIAT" }, { "Modello", "Panda" }, { "Targa", "AB123CD" },
+            { "Proprietario", "Rossi Mario" }, { "Note", "Uso in CITTÀ" } });
+        SearchCriteria matcher(SchedaVeicolo::kFields, VehicleSearch::setup().criteriaFields());
+        matcher.setTexts(criteria(typed));
+        QCOMPARE(matcher.filled(), filled);
+        QCOMPARE(matcher.score(record), score);
+        QCOMPARE(matcher.matches(record), score >= filled);
+    }
+
+    void findSteppingAndWrapping()
+    {
+        const QStringList lines { QStringLiteral("Fiat Panda"), QStringLiteral("Ford Focus"),
+            QStringLiteral("FIAT Ducato"), QStringLiteral("Iveco Daily"), QStringLiteral("fiat Punto") };
+        ListFinder finder;
+        // A new text is looked for from the first line, the first line included.
+        QCOMPARE(finder.find(lines, 3, QStringLiteral("FIAT")), 0);
+        // The same text again steps on, then wraps from the last line.
+        QCOMPARE(finder.find(lines, 0, QStringLiteral("fiat")), 2);
+        QCOMPARE(finder.find(lines, 2, QStringLiteral("Fiat")), 4);
+        QCOMPARE(finder.find(lines, 4, QStringLiteral("fiat")), 0);
+        // A different text starts again from the first line.
+        QCOMPARE(finder.find(lines, 0, QStringLiteral("o")), 1);
+        QCOMPARE(finder.find(lines, 1, QStringLiteral("O")), 2);
+        QCOMPARE(finder.find(lines, 2, QStringLiteral("o")), 3);
+        // The only matching line is found again; nothing found leaves -1.
+        QCOMPARE(finder.find(lines, 2, QStringLiteral("iveco")), 3);
+        QCOMPARE(finder.find(lines, 3, QStringLiteral("iveco")), 3);
+        QCOMPARE(finder.find(lines, 3, QStringLiteral("opel")), -1);
+        // No selection counts as the first line.
+        QCOMPARE(finder.find(lines, -1, QStringLiteral("Punto")), 4);
+        // An empty text finds nothing; the memory can be forgotten.
+        QCOMPARE(finder.find(lines, 0, QString()), -1);
+        QCOMPARE(finder.find(lines, 0, QStringLiteral("ford")), 1);
+        finder.forget();
+        QCOMPARE(finder.find(lines, 1, QStringLiteral("ford")), 1);
+        // Accented letters are not folded.
+        QCOMPARE(finder.find(QStringList { QStringLiteral("CITTÀ") }, 0, QStringLiteral("città")), -1);
+        QCOMPARE(finder.find({}, 0, QStringLiteral("x")), -1);
+    }
+
+    void pickLoadsEveryEqualRecord()
+    {
+        TempProgramFolder folder;
+        const VehicleFields twin { { "Tipo", "Autovettura" }, { "Marca", "Fiat" }, { "Modello", "Panda" },
+            { "Targa", "AB123CD" } };
+        VehicleFields first = twin;
+        first.insert("Colore", "Rosso");
+        VehicleFields last = twin;
+        last.insert("Colore", "Blu");
+        VehicleFields longName { { "Tipo", "Autovettura" }, { "Marca", "Mercedes-Benz" },
+            { "Modello", "Classe E Station Wagon 220d" } };
+        addVehicles({ first, { { "Marca", "Ford" } }, longName, last });
+
+        QList<QPair<qint64, QString>> loaded;
+        auto collect = [&loaded](qint64 position, const QByteArray &record) {
+            loaded.append({ position, SchedaVeicolo::fromBytes(record).get("Colore") });
+        };
+        const LineLayout &layout = VehicleSearch::setup().line;
+        // Compared trimmed: the trailing blanks of the shown line do not matter.
+        SearchPick::loadEqual(vehicleArchive(), layout, vehicleLine(twin) + QStringLiteral("   "), collect);
+        QCOMPARE(loaded, (QList<QPair<qint64, QString>> { { 1, "Rosso" }, { 4, "Blu" } }));
+
+        // A line whose make and model were cut still finds its record.
+        loaded.clear();
+        SearchPick::loadEqual(vehicleArchive(), layout, vehicleLine(longName), collect);
+        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(loaded.first().first, 3);
+
+        // Case counts in the comparison.
+        loaded.clear();
+        SearchPick::loadEqual(vehicleArchive(), layout, vehicleLine(twin).toUpper(), collect);
+        QVERIFY(loaded.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSearchList)
+#include "tst_searchlist.moc"

@@ -1,0 +1,50 @@
+#include "framework/FileDialogs.h"
+
+#include <QtTest>
+
+// The file dialogs' filters as the windows write them, and the test chooser.
+class TestFileDialogs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void nameFilters_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("photo") << "Immagine JPEG (*.jpg; *.jpeg)|*.jpg;*.jpeg|Immagine Bitmap (*.bmp)|*.bmp"
+                               << QStringList { "Immagine JPEG (*.jpg; *.jpeg) (*.jpg *.jpeg)",
+                                      "Immagine Bitmap (*.bmp) (*.bmp)" };
+        QTest::newRow("one") << "Tutti i file (*.*)|*.*" << QStringList { "Tutti i file (*.*) (*.*)" };
+        QTest::newRow("no patterns") << "Testo" << QStringList {};
+    }
+
+    void nameFilters()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, expected);
+        QCOMPARE(FileDialogs::nameFilters(filter), expected);
+    }
+
+    void chooserAnswersInsteadOfADialog()
+    {
+        QList<FileDialogs::Request> seen;
+        FileDialogs::setChooser([&](const FileDialogs::Request &request) {
+            seen << request;
+            return request.kind == FileDialogs::Request::Kind::Open ? QStringLiteral("/a.jpg") : QString();
+        });
+        QCOMPARE(FileDialogs::openFile(nullptr, QStringLiteral("Titolo"), QStringLiteral("A|*.a")),
+            QStringLiteral("/a.jpg"));
+        QCOMPARE(FileDialogs::saveFile(
+                     nullptr, QStringLiteral("Salva"), QStringLiteral("B|*.b"), QStringLiteral("Foto.jpg")),
+            QString());
+        FileDialogs::setChooser({});
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[0].title, QStringLiteral("Titolo"));
+        QCOMPARE(seen[0].filter, QStringLiteral("A|*.a"));
+        QCOMPARE(seen[1].kind, FileDialogs::Request::Kind::Save);
+        QCOMPARE(seen[1].proposedName, QStringLiteral("Foto.jpg"));
+    }
+};
+
+QTEST_MAIN(TestFileDialogs)
+#include "tst_filedialogs.moc"
