@@ -3,9 +3,15 @@
 #include "WindowRegistry.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 
 AppWindow::AppWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
+    // Without a window manager to honour the maximised state the window still
+    // covers the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     setWindowState(Qt::WindowMaximized);
 }
 
