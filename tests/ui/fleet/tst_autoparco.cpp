@@ -731,6 +731,36 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    void toolbarOpensItsWindows_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("search") << "cmdTrova" << "TfrmTrovaAutomezzi";
+        QTest::newRow("export") << "cmdEsporta" << "TfrmExpAutoparco";
+        QTest::newRow("print") << "cmdStampa" << "TfrmStampaAutomezzo";
+        QTest::newRow("preview") << "cmdAnteprima" << "TfrmAnteprimaAutomezzo";
+    }
+    void toolbarOpensItsWindows()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, window);
+        QString opened;
+        QString tag;
+        QWidget *parent = nullptr;
+        whenModalShown([&](QWidget *modal) {
+            opened = QString::fromLatin1(modal->metaObject()->className());
+            parent = modal->parentWidget();
+            if (auto *memory = modal->findChild<QLabel *>(QStringLiteral("lblMemory")))
+                tag = memory->text();
+            modal->close();
+        });
+        click(m_editor->findChild<QWidget *>(button));
+        QCOMPARE(opened, window);
+        QCOMPARE(parent, m_editor.get());
+        if (button == QLatin1String("cmdTrova"))
+            QCOMPARE(tag, QStringLiteral("autoparco"));
+    }
+
     void helpTopic()
     {
         QString title;
