@@ -1,4 +1,5 @@
 #include "SlideshowAutomezzi.h"
+#include "PhotoStage.h"
 
 #include "FleetPictures.h"
 
@@ -23,20 +24,9 @@ TfrmSlideshow_Automezzi::TfrmSlideshow_Automezzi(QWidget *parent) : QDialog(pare
     initFleetPictures();
     setObjectName(QStringLiteral("frmSlideshow_Automezzi"));
     setWindowTitle(QStringLiteral(" Slide Show Parco Automezzi"));
-    setWindowState(Qt::WindowMaximized);
-    setStyleSheet(QStringLiteral("TfrmSlideshow_Automezzi { background-color: #1F3A5F; }"));
-
-    auto *layout = new QGridLayout(this);
-    panFoto = new QFrame(this);
-    panFoto->setObjectName(QStringLiteral("panFoto"));
-    panFoto->setCursor(Qt::PointingHandCursor);
-    auto *inner = new QGridLayout(panFoto);
-    inner->setContentsMargins(0, 0, 0, 0);
-    imgFoto = new QLabel(panFoto);
-    imgFoto->setObjectName(QStringLiteral("imgFoto"));
-    imgFoto->setAlignment(Qt::AlignCenter);
-    inner->addWidget(imgFoto, 0, 0, Qt::AlignCenter);
-    layout->addWidget(panFoto, 0, 0, Qt::AlignCenter);
+    const PhotoStage stage = buildPhotoStage(this, "TfrmSlideshow_Automezzi");
+    panFoto = stage.frame;
+    imgFoto = stage.picture;
 
     imgBianco = new QLabel(this);
     imgBianco->setObjectName(QStringLiteral("imgBianco"));
@@ -56,8 +46,6 @@ TfrmSlideshow_Automezzi::TfrmSlideshow_Automezzi(QWidget *parent) : QDialog(pare
     m_shown = m_start;
     imgBianco->setPixmap(Pictures::fitted(m_start, QSize(640, 360), devicePixelRatioF()));
 
-    panFoto->installEventFilter(this);
-    imgFoto->installEventFilter(this);
     connect(cmdAvanti, &QPushButton::clicked, this, &TfrmSlideshow_Automezzi::step);
     connect(Timer, &QTimer::timeout, this, &TfrmSlideshow_Automezzi::step);
     connect(this, &QDialog::finished, Timer, &QTimer::stop);

@@ -1,4 +1,5 @@
 #include "Zoom.h"
+#include "PhotoStage.h"
 
 #include "framework/Pictures.h"
 
@@ -12,22 +13,9 @@ TfrmZoom::TfrmZoom(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmZoom"));
     setWindowTitle(QStringLiteral(" Fai clic sulla foto per chiudere questa finestra"));
-    setWindowState(Qt::WindowMaximized);
-    setStyleSheet(QStringLiteral("TfrmZoom { background-color: #1F3A5F; }"));
-
-    auto *layout = new QGridLayout(this);
-    panFoto = new QFrame(this);
-    panFoto->setObjectName(QStringLiteral("panFoto"));
-    panFoto->setCursor(Qt::PointingHandCursor);
-    auto *inner = new QGridLayout(panFoto);
-    inner->setContentsMargins(0, 0, 0, 0);
-    imgFoto = new QLabel(panFoto);
-    imgFoto->setObjectName(QStringLiteral("imgFoto"));
-    imgFoto->setAlignment(Qt::AlignCenter);
-    inner->addWidget(imgFoto, 0, 0, Qt::AlignCenter);
-    layout->addWidget(panFoto, 0, 0, Qt::AlignCenter);
-    panFoto->installEventFilter(this);
-    imgFoto->installEventFilter(this);
+    const PhotoStage stage = buildPhotoStage(this, "TfrmZoom");
+    panFoto = stage.frame;
+    imgFoto = stage.picture;
 }
 
 void TfrmZoom::setPhoto(const QImage &photo) { m_photo = photo; }

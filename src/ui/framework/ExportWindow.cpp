@@ -1,4 +1,5 @@
 #include "ExportWindow.h"
+#include "Toolbar.h"
 
 #include "Messages.h"
 #include "Pictures.h"
@@ -97,15 +98,8 @@ ExportWindow::ExportWindow(const ExportSetup &setup, QWidget *parent)
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(0);
 
-    auto *strip = new QFrame(panel);
-    strip->setObjectName(QStringLiteral("shpToolbar"));
-    strip->setFixedHeight(60);
-    strip->setStyleSheet(QStringLiteral("#shpToolbar { background-color: #87CEEB; border: none;"
-                                        " border-top-left-radius: 6px; border-top-right-radius: 6px;"
-                                        " border-bottom: 2px solid #1F3A5F; }"));
-    auto *toolbar = new QHBoxLayout(strip);
-    toolbar->setContentsMargins(8, 6, 8, 6);
-    toolbar->setSpacing(7);
+    QFrame *strip = nullptr;
+    QHBoxLayout *toolbar = Toolbar::makeStrip(panel, &strip);
     auto *group = new QFrame(strip);
     group->setObjectName(QStringLiteral("shpGruppo"));
     group->setStyleSheet(QStringLiteral("#shpGruppo { background-color: white; border: 2px solid #1F3A5F;"

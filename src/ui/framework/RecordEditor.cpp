@@ -1,4 +1,5 @@
 #include "RecordEditor.h"
+#include "Toolbar.h"
 
 #include "Calendario.h"
 #include "FieldEdit.h"
@@ -64,15 +65,8 @@ RecordEditor::RecordEditor(Config config, QWidget *parent) : AppWindow(parent), 
     column->setSpacing(0);
 
     // Toolbar: the groups of picture buttons on white rectangles.
-    auto *toolbarStrip = new QFrame(m_panel);
-    toolbarStrip->setObjectName(QStringLiteral("shpToolbar"));
-    toolbarStrip->setFixedHeight(60);
-    toolbarStrip->setStyleSheet(QStringLiteral("#shpToolbar { background-color: #87CEEB; border: none;"
-                                               " border-top-left-radius: 6px; border-top-right-radius: 6px;"
-                                               " border-bottom: 2px solid #1F3A5F; }"));
-    auto *toolbar = new QHBoxLayout(toolbarStrip);
-    toolbar->setContentsMargins(8, 6, 8, 6);
-    toolbar->setSpacing(7);
+    QFrame *toolbarStrip = nullptr;
+    QHBoxLayout *toolbar = Toolbar::makeStrip(m_panel, &toolbarStrip);
     column->addWidget(toolbarStrip);
 
     auto *group = makeGroup(toolbar)->layout();
