@@ -1,9 +1,15 @@
 #include "TestSupport.h"
 
 #include "framework/ProgramFolder.h"
+#include "shell/Guida.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -58,4 +64,28 @@ QByteArray readFileBytes(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+void pointerOver(QWidget *widget, QPoint at)
+{
+    const QPointF local(at);
+    QEnterEvent enter(local, local, widget->mapToGlobal(local));
+    QApplication::sendEvent(widget, &enter);
+    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+ShownHelp helpShownBy(QWidget *button)
+{
+    ShownHelp help;
+    whenModalShown([&help](QWidget *modal) {
+        if (auto *window = qobject_cast<TfrmGuida *>(modal)) {
+            help.shown = true;
+            help.title = window->lblTitolo->text();
+            help.text = window->txtGuida->toPlainText();
+        }
+        modal->close();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    return help;
 }

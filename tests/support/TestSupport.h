@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QPoint>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -48,3 +49,15 @@ private:
 void whenModalShown(std::function<void(QWidget *)> action);
 
 QByteArray readFileBytes(const QString &path);
+
+// The pointer coming over a widget as the window system reports it: an Enter,
+// then a move without a button pressed (dropped by widgets that do not track).
+void pointerOver(QWidget *widget, QPoint at = QPoint(2, 2));
+
+// What the help window opened by a click on `button` shows; the window is closed.
+struct ShownHelp {
+    bool shown = false;
+    QString title;
+    QString text;
+};
+ShownHelp helpShownBy(QWidget *button);

@@ -138,15 +138,7 @@ ExportWindow::ExportWindow(const ExportSetup &setup, QWidget *parent)
         grdRecords->setColumnWidth(c, setup.columns.at(c).width);
     column->addWidget(grdRecords, 1);
 
-    panInfo = new QLabel(kRestingHint, panel);
-    panInfo->setObjectName(QStringLiteral("panInfo"));
-    panInfo->setFixedHeight(30);
-    panInfo->setIndent(12);
-    QFont hintFont(QStringLiteral("Tahoma"));
-    hintFont.setPixelSize(14);
-    panInfo->setFont(hintFont);
-    panInfo->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: #1F3A5F;"
-                                          " border-bottom-left-radius: 6px; border-bottom-right-radius: 6px; }"));
+    panInfo = Toolbar::makeHintBar(panel, kRestingHint);
     column->addWidget(panInfo);
 
     // Moving over the background or the grid empties the hint bar.

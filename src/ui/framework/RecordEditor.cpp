@@ -134,15 +134,7 @@ RecordEditor::RecordEditor(Config config, QWidget *parent) : AppWindow(parent), 
     m_recordArea->setObjectName(QStringLiteral("panRecord"));
     column->addWidget(m_recordArea, 1);
 
-    panInfo = new QLabel(kReadyHint, m_panel);
-    panInfo->setObjectName(QStringLiteral("panInfo"));
-    panInfo->setFixedHeight(30);
-    panInfo->setIndent(12);
-    QFont hintFont(QStringLiteral("Tahoma"));
-    hintFont.setPixelSize(14);
-    panInfo->setFont(hintFont);
-    panInfo->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: #1F3A5F;"
-                                          " border-bottom-left-radius: 6px; border-bottom-right-radius: 6px; }"));
+    panInfo = Toolbar::makeHintBar(m_panel, kReadyHint);
     column->addWidget(panInfo);
 
     for (QWidget *w : { static_cast<QWidget *>(this), m_panel, static_cast<QWidget *>(toolbarStrip), m_recordArea })

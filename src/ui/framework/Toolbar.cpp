@@ -1,7 +1,9 @@
 #include "Toolbar.h"
 
 #include <QFrame>
+#include <QFont>
 #include <QHBoxLayout>
+#include <QLabel>
 
 namespace Toolbar {
 
@@ -19,6 +21,20 @@ QHBoxLayout *makeStrip(QWidget *parent, QFrame **strip)
     if (strip)
         *strip = frame;
     return layout;
+}
+
+QLabel *makeHintBar(QWidget *parent, const QString &text)
+{
+    auto *bar = new QLabel(text, parent);
+    bar->setObjectName(QStringLiteral("panInfo"));
+    bar->setFixedHeight(30);
+    bar->setIndent(12);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(14);
+    bar->setFont(font);
+    bar->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: #1F3A5F;"
+                                      " border-bottom-left-radius: 6px; border-bottom-right-radius: 6px; }"));
+    return bar;
 }
 
 }  // namespace Toolbar

@@ -183,18 +183,10 @@ private slots:
         TfrmMenuScadenze menu;
         menu.show();
 
-        QString title;
-        QString text;
-        whenModalShown([&](QWidget *modal) {
-            auto *help = qobject_cast<TfrmGuida *>(modal);
-            QVERIFY(help);
-            title = help->lblTitolo->text();
-            text = help->txtGuida->toPlainText();
-            help->close();
-        });
-        QTest::mouseClick(menu.imgGuida, Qt::LeftButton);
-        QCOMPARE(title, QStringLiteral("App Scadenze Imminenti"));
-        QVERIFY(text.startsWith(QStringLiteral(
+        const ShownHelp help = helpShownBy(menu.imgGuida);
+        QVERIFY(help.shown);
+        QCOMPARE(help.title, QStringLiteral("App Scadenze Imminenti"));
+        QVERIFY(help.text.startsWith(QStringLiteral(
             "L'app Scadenze Imminenti consente di monitorare, per ciascun veicolo, le scadenze relative alla "
             "revisione, al tagliando, al rinnovo dell'assicurazione e al pagamento del bollo sulla base dei dati "
             "inseriti nell'archivio del parco automezzi.")));

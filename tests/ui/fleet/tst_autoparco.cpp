@@ -25,17 +25,6 @@ const QString kEmpty = QStringLiteral("L'archivio non contiene nessuna scheda.")
 const QString kInserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
 const QString kUpdated = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 
-// The pointer coming over a widget as the window system reports it: an Enter,
-// then a move without a button pressed (dropped by widgets that do not track).
-void pointerOver(QWidget *widget, QPoint at = QPoint(2, 2))
-{
-    const QPointF local(at);
-    QEnterEvent enter(local, local, widget->mapToGlobal(local));
-    QApplication::sendEvent(widget, &enter);
-    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
-
 QByteArray vehicleBytes(const QString &tipo, const QString &targa = QStringLiteral("AA000AA"))
 {
     auto vehicle = SchedaVeicolo::make();
@@ -763,13 +752,7 @@ private slots:
 
     void helpTopic()
     {
-        QString title;
-        whenModalShown([&](QWidget *modal) {
-            title = qobject_cast<TfrmGuida *>(modal)->lblTitolo->text();
-            modal->close();
-        });
-        click(m_editor->cmdGuida);
-        QCOMPARE(title, QStringLiteral("App Parco Automezzi"));
+        QCOMPARE(helpShownBy(m_editor->cmdGuida).title, QStringLiteral("App Parco Automezzi"));
     }
 
     void unusableProgramFolder()

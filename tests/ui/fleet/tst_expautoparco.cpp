@@ -183,18 +183,10 @@ private slots:
         QApplication::sendEvent(window.grdRecords->viewport(), &enter);
         QVERIFY(window.panInfo->text().isEmpty());
 
-        QString title;
-        QString text;
-        whenModalShown([&](QWidget *modal) {
-            auto *help = qobject_cast<TfrmGuida *>(modal);
-            QVERIFY(help);
-            title = help->lblTitolo->text();
-            text = help->txtGuida->toPlainText();
-            help->close();
-        });
-        QTest::mouseClick(window.cmdGuida, Qt::LeftButton);
-        QCOMPARE(title, QStringLiteral("Esportazione archivio veicoli in Excel"));
-        QVERIFY(text.startsWith(QStringLiteral(
+        const ShownHelp help = helpShownBy(window.cmdGuida);
+        QVERIFY(help.shown);
+        QCOMPARE(help.title, QStringLiteral("Esportazione archivio veicoli in Excel"));
+        QVERIFY(help.text.startsWith(QStringLiteral(
             "Il pulsante Esporta archivio consente di esportare tutti i veicoli registrati nel parco automezzi in "
             "un foglio di lavoro di Microsoft Excel, che potrà essere aperto")));
         QCOMPARE(VehicleExport::help().paragraphs.size(), 3);

@@ -25,17 +25,6 @@ constexpr std::array<FieldDef, 4> kProva = { {
     { "File01", 40, FieldKind::Hidden },
 } };
 
-// The pointer coming over a widget as the window system reports it: an Enter,
-// then a move without a button pressed (dropped by widgets that do not track).
-void pointerOver(QWidget *widget, QPoint at = QPoint(2, 2))
-{
-    const QPointF local(at);
-    QEnterEvent enter(local, local, widget->mapToGlobal(local));
-    QApplication::sendEvent(widget, &enter);
-    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
-
 HelpTopic provaHelp() { return { QStringLiteral("Prova"), { QStringLiteral("Primo."), QStringLiteral("Secondo.") } }; }
 
 class ProvaEditor : public RecordEditor {
@@ -407,19 +396,11 @@ private slots:
 
     void helpButtonShowsTheTopic()
     {
-        QString title;
-        QString text;
-        whenModalShown([&](QWidget *modal) {
-            auto *help = qobject_cast<TfrmGuida *>(modal);
-            QVERIFY(help);
-            title = help->lblTitolo->text();
-            text = help->txtGuida->toPlainText();
-            help->close();
-        });
-        QTest::mouseClick(m_editor->cmdGuida, Qt::LeftButton);
-        QCOMPARE(title, QStringLiteral("Prova"));
-        QVERIFY(text.startsWith(QStringLiteral("Primo.")));
-        QVERIFY(text.endsWith(QStringLiteral("Secondo.")));
+        const ShownHelp help = helpShownBy(m_editor->cmdGuida);
+        QVERIFY(help.shown);
+        QCOMPARE(help.title, QStringLiteral("Prova"));
+        QVERIFY(help.text.startsWith(QStringLiteral("Primo.")));
+        QVERIFY(help.text.endsWith(QStringLiteral("Secondo.")));
     }
 };
 
