@@ -98,7 +98,7 @@ void run(int records)
         qint64 n = 0;
         file.scan([&n](qint64, const QByteArray &) {
             ++n;
-            return true;
+            return RecordFile::Step::Next;
         });
     }));
 
@@ -111,7 +111,7 @@ void run(int records)
         int hits = 0;
         file.scan([&](qint64, const QByteArray &record) {
             hits += criteria.matches(record);
-            return true;
+            return RecordFile::Step::Next;
         });
     }));
 
@@ -123,7 +123,7 @@ void run(int records)
         file.scan([&](qint64, const QByteArray &record) {
             if (none.matches(record))
                 lines.append(setup.line.build(record));
-            return true;
+            return RecordFile::Step::Next;
         });
     }));
 
@@ -183,7 +183,7 @@ void run(int records)
     std::printf("%-44s %7d %10.1f MB\n", "  (file size)", records, QFile(xls).size() / 1e6);
 
     report("deadline list: revisione lines", records,
-        bestOf(runs, [&] { Deadlines::dueLines(Deadlines::Kind::Revisione, Clock::today()); }));
+        bestOf(runs, [&] { Deadlines::dueLines(Deadlines::Kind::Revisione, Clock::today()).lines.size(); }));
     std::printf("\n");
 }
 

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "framework/ProgramFolder.h"
-#include "shell/Guida.h"
+#include "framework/Guida.h"
 
 #include <QApplication>
 #include <QEnterEvent>

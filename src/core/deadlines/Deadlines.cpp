@@ -55,28 +55,28 @@ const LineLayout &lineLayout(Kind kind)
     return layouts.at(int(kind));
 }
 
-QStringList dueLines(Kind kind, const QDate &today)
+ListScan dueLines(Kind kind, const QDate &today)
 {
     const FieldSlot deadline = fieldSlot(SchedaVeicolo::kFields, info(kind).field);
     const LineLayout &layout = lineLayout(kind);
-    QStringList lines;
+    ListScan result;
     try {
         RecordFile file(ProgramFolder::file(QString::fromLatin1(SchedaVeicolo::kFileName)), SchedaVeicolo::kSize);
-        file.scan([&](qint64, const QByteArray &record) {
+        result.tally = file.scan([&](qint64, const QByteArray &record) {
             const QString text = deadline.read(record);
             if (text.isEmpty())
-                return true;
+                return RecordFile::Step::Next;
             const auto date = Text::parseDate(text);
             if (!date)
-                return false;
+                return RecordFile::Step::Unreadable;
             if (isDue(*date, today))
-                lines.append(layout.build(record));
-            return true;
+                result.lines.append(layout.build(record));
+            return RecordFile::Step::Next;
         });
     } catch (const FileError &) {
-        // The list shows what was read before the failure.
+        // An archive that cannot be opened lists nothing.
     }
-    return lines;
+    return result;
 }
 
 HelpTopic help()

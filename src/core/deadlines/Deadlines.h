@@ -2,6 +2,7 @@
 
 #include "framework/HelpTopic.h"
 #include "framework/ListLine.h"
+#include "framework/ScanTally.h"
 
 #include <QDate>
 #include <QList>
@@ -39,10 +40,10 @@ bool isDue(const QDate &deadline, const QDate &today);
 const LineLayout &lineLayout(Kind kind);
 
 // The lines of the vehicles in Parco_Automezzi.pro (created empty when missing)
-// whose deadline of this kind is due on `today`, in file order. A file that
-// cannot be read, or a deadline that is not a date, ends the list there: what was
-// gathered before it is returned.
-QStringList dueLines(Kind kind, const QDate &today);
+// whose deadline of this kind is due on `today`, in file order. A vehicle whose
+// deadline is not a date is skipped and counted; a file that cannot be opened
+// gives an empty list.
+ListScan dueLines(Kind kind, const QDate &today);
 
 // The menu's help.
 HelpTopic help();

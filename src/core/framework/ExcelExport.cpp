@@ -86,7 +86,7 @@ void produce(const QString &sheetName, const QList<HeaderCell> &header, int rowC
 
 } // namespace
 
-void collectRows(const RecordFile &file, const ExportSetup &setup, QList<QStringList> &rows)
+ScanTally collectRows(const RecordFile &file, const ExportSetup &setup, QList<QStringList> &rows)
 {
     QList<QList<FieldSlot>> fieldSlots;
     for (const GridColumn &column : setup.columns) {
@@ -95,7 +95,7 @@ void collectRows(const RecordFile &file, const ExportSetup &setup, QList<QString
             fields.append(fieldSlot(setup.layout, name));
         fieldSlots.append(fields);
     }
-    file.scan([&](qint64 index, const QByteArray &record) {
+    return file.scan([&](qint64 index, const QByteArray &record) {
         QStringList row;
         row.reserve(fieldSlots.size());
         for (const QList<FieldSlot> &fields : fieldSlots) {
@@ -112,7 +112,7 @@ void collectRows(const RecordFile &file, const ExportSetup &setup, QList<QString
             row.append(text);
         }
         rows.append(row);
-        return true;
+        return RecordFile::Step::Next;
     });
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 class RecordFile;
+class ScanTally;
 
 // A column of an export window's grid: caption and width on screen, and the
 // record fields it shows (joined by one blank when more than one). The first
@@ -49,8 +50,9 @@ namespace ExcelExport {
 
 // Rows of the grid from the archive, record k (from 1) as row k - 1: the row
 // number, then each column's trimmed field texts. Rows are appended to `rows` as
-// they are read, so after a FileError the rows read before it are kept.
-void collectRows(const RecordFile &file, const ExportSetup &setup, QList<QStringList> &rows);
+// they are read, so after a FileError the rows read before it are kept. Returns
+// what the scan could not read.
+ScanTally collectRows(const RecordFile &file, const ExportSetup &setup, QList<QStringList> &rows);
 
 // A cell's text as written: trimmed, with <, > and & escaped so that a note
 // holding them cannot break the markup.

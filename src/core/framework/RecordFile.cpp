@@ -153,22 +153,44 @@ qint64 RecordFile::append(const QByteArray &record) const
     return index + 1;
 }
 
-void RecordFile::scan(const std::function<bool(qint64, const QByteArray &)> &visit) const
+ScanTally RecordFile::scan(const Visitor &visit) const
 {
     Descriptor file(open());
     const qint64 total = fileSize(file.fd()) / m_recordSize;
-    // Read in blocks of records; the visitor still sees one record at a time.
-    constexpr qint64 kBlockRecords = 64;
-    QByteArray block;
-    QByteArray record;
-    for (qint64 first = 0; first < total; first += kBlockRecords) {
-        const qint64 n = std::min(kBlockRecords, total - first);
-        block.resize(n * m_recordSize);
-        readAll(file.fd(), block.data(), block.size(), first * m_recordSize);
+    // About a megabyte a read; the visitor still sees one record at a time.
+    const qint64 blockRecords = std::max<qint64>(1, (1 << 20) / m_recordSize);
+    ScanTally tally;
+    QByteArray block(blockRecords * m_recordSize, Qt::Uninitialized);
+    auto visitOne = [&](qint64 index, const char *data) {
+        const Step step = visit(index, QByteArray::fromRawData(data, m_recordSize));
+        if (step == Step::Unreadable)
+            tally.skip(index);
+        return step != Step::Stop;
+    };
+    for (qint64 first = 0; first < total; first += blockRecords) {
+        const qint64 n = std::min(blockRecords, total - first);
+        bool whole = true;
+        try {
+            readAll(file.fd(), block.data(), n * m_recordSize, first * m_recordSize);
+        } catch (const FileError &) {
+            whole = false;
+        }
         for (qint64 i = 0; i < n; ++i) {
-            record = block.mid(i * m_recordSize, m_recordSize);
-            if (!visit(first + i, record))
-                return;
+            const qint64 index = first + i;
+            char *data = block.data() + i * m_recordSize;
+            if (!whole) {
+                // The block failed somewhere: take its records one by one, so
+                // every record that can be read still is.
+                try {
+                    readAll(file.fd(), data, m_recordSize, index * m_recordSize);
+                } catch (const FileError &) {
+                    tally.skip(index);
+                    continue;
+                }
+            }
+            if (!visitOne(index, data))
+                return tally;
         }
     }
+    return tally;
 }

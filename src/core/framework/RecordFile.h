@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/ScanTally.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -35,9 +37,18 @@ public:
     void write(qint64 index, const QByteArray &record) const;
     // Appends after the last complete record; returns the new 1-based position.
     qint64 append(const QByteArray &record) const;
-    // Reads every record from the first to the last in one opening; the visitor
-    // gets the 0-based index and returns false to stop early.
-    void scan(const std::function<bool(qint64, const QByteArray &)> &visit) const;
+    // What a scan's visitor says of one record: go on, the record could not be
+    // read (it is counted and the scan goes on), or stop here.
+    enum class Step { Next, Unreadable, Stop };
+    using Visitor = std::function<Step(qint64 index, const QByteArray &record)>;
+
+    // Reads every record from the first to the last in one opening, in large
+    // blocks. The visitor gets the 0-based index and a view of the record that is
+    // valid only during the call (copy it to keep it). A record the file cannot
+    // give back is skipped and counted like one the visitor calls unreadable; the
+    // records around it are still visited. Throws FileError only when the file
+    // cannot be opened at all.
+    ScanTally scan(const Visitor &visit) const;
 
     // Opens (creating when missing) and closes again: what a window does on show.
     void touch() const;

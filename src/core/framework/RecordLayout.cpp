@@ -8,7 +8,16 @@
 QString FieldDef::controlName() const
 {
     const QString field = QString::fromLatin1(name.data(), qsizetype(name.size()));
-    return (kind == FieldKind::Hidden ? QStringLiteral("lbl") : QStringLiteral("txt")) + field;
+    switch (kind) {
+    case FieldKind::Hidden:
+        return QStringLiteral("lbl") + field;
+    case FieldKind::Flag:
+        return QStringLiteral("chk") + field;
+    case FieldKind::Text:
+    case FieldKind::Date:
+        break;
+    }
+    return QStringLiteral("txt") + field;
 }
 
 namespace ShortString {

@@ -14,10 +14,11 @@ enum class FieldKind {
     Text,    // an edit the user types into
     Date,    // read-only edit filled by the date picker
     Hidden,  // a hidden label (attachment names and descriptions)
+    Flag,    // a check box: exactly "Sì" (ticked) or "No" (not ticked)
 };
 
 struct FieldDef {
-    std::string_view name;  // record field name; the control is "txt" or "lbl" + name
+    std::string_view name;  // record field name; the control is "txt", "lbl" or "chk" + name
     int width;              // characters, the length byte not included
     FieldKind kind = FieldKind::Text;
 

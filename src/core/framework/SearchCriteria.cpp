@@ -49,7 +49,7 @@ void loadEqual(const RecordFile &file, const LineLayout &layout, const QString &
     file.scan([&](qint64 index, const QByteArray &record) {
         if (Text::trimmed(layout.build(record)) == wanted)
             load(index + 1, record);
-        return true;
+        return RecordFile::Step::Next;
     });
 }
 

@@ -3,7 +3,8 @@
 #include "framework/Clock.h"
 #include "framework/LineList.h"
 #include "framework/ListPanel.h"
-#include "shell/ShellLook.h"
+#include "framework/Messages.h"
+#include "framework/ShellLook.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -47,7 +48,10 @@ void TfrmListaScadenze::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     ShellLook::centreOnScreen(this);
     // A snapshot of the archive as it is now.
-    panContainer->setLines(Deadlines::dueLines(m_kind, Clock::today()));
+    ListScan scan = Deadlines::dueLines(m_kind, Clock::today());
+    panContainer->setLines(std::move(scan.lines));
+    if (!scan.tally.clean())
+        Messages::warning(this, scan.tally.message());
 }
 
 void TfrmListaScadenze::done(int result)

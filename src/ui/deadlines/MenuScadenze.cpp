@@ -3,9 +3,9 @@
 #include "ListaScadenze.h"
 
 #include "deadlines/Deadlines.h"
-#include "shell/Guida.h"
-#include "shell/ShellLook.h"
-#include "shell/SvgPicture.h"
+#include "framework/Guida.h"
+#include "framework/ShellLook.h"
+#include "framework/SvgPicture.h"
 
 #include <QFrame>
 #include <QGridLayout>

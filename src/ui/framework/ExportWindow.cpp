@@ -7,8 +7,8 @@
 #include "framework/ListLine.h"
 #include "framework/ProgramFolder.h"
 #include "framework/RecordFile.h"
-#include "shell/Guida.h"
-#include "shell/OpenURL.h"
+#include "framework/Guida.h"
+#include "framework/OpenURL.h"
 
 #include <QAbstractTableModel>
 #include <QEvent>
@@ -189,18 +189,21 @@ void ExportWindow::showEvent(QShowEvent *event)
         return;
     m_filled = true;
     QList<QStringList> rows;
+    ScanTally tally;
     try {
-        fill(rows);
+        tally = fill(rows);
     } catch (const std::exception &) {
         // The grid shows what was read before the failure.
     }
     m_model->setRows(std::move(rows));
+    if (!tally.clean())
+        Messages::warning(this, tally.message());
 }
 
-void ExportWindow::fill(QList<QStringList> &rows)
+ScanTally ExportWindow::fill(QList<QStringList> &rows)
 {
     RecordFile file(ProgramFolder::file(m_setup.archiveName), layoutBytes(m_setup.layout));
-    ExcelExport::collectRows(file, m_setup, rows);
+    return ExcelExport::collectRows(file, m_setup, rows);
 }
 
 QString ExportWindow::cell(int row, int column) const { return m_model->text(row, column); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ExcelExport.h"
+#include "framework/ScanTally.h"
 
 #include <QDialog>
 
@@ -35,8 +36,8 @@ public:
 
 protected:
     // The grid's rows; by default every record of the archive in file order.
-    // Rows appended before a failure stay.
-    virtual void fill(QList<QStringList> &rows);
+    // Rows appended before a failure stay; returns what the scan skipped.
+    virtual ScanTally fill(QList<QStringList> &rows);
 
     const ExportSetup &setup() const { return m_setup; }
     void showEvent(QShowEvent *event) override;

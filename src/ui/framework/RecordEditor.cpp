@@ -8,8 +8,9 @@
 
 #include "framework/ProgramFolder.h"
 #include "framework/Text.h"
-#include "shell/Guida.h"
+#include "framework/Guida.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -239,6 +240,15 @@ void RecordEditor::buildFields()
             m_controls.push_back(label);
             continue;
         }
+        if (field.kind == FieldKind::Flag) {
+            // The subclass gives the box its caption and place.
+            auto *box = new QCheckBox(m_recordArea);
+            box->setObjectName(field.controlName());
+            box->setFont(fieldFont);
+            box->setCursor(Qt::PointingHandCursor);
+            m_controls.push_back(box);
+            continue;
+        }
         auto *edit = new FieldEdit(m_recordArea);
         edit->setObjectName(field.controlName());
         edit->setMaxLength(field.width);
@@ -275,6 +285,8 @@ QString RecordEditor::controlText(std::size_t index) const
     QWidget *control = m_controls[index];
     if (auto *edit = qobject_cast<FieldEdit *>(control))
         return edit->text();
+    if (auto *box = qobject_cast<QCheckBox *>(control))
+        return Text::yesNo(box->isChecked());
     return static_cast<QLabel *>(control)->text();
 }
 
@@ -284,6 +296,11 @@ void RecordEditor::setControlText(std::size_t index, const QString &text)
     if (auto *edit = qobject_cast<FieldEdit *>(control)) {
         edit->setText(text);
         edit->setCursorPosition(0);
+    } else if (auto *box = qobject_cast<QCheckBox *>(control)) {
+        // Anything but the two flag texts (an empty field) leaves the box as it is.
+        const QString flag = Text::trimmed(text);
+        if (flag == Text::kYes || flag == Text::kNo)
+            box->setChecked(flag == Text::kYes);
     } else {
         static_cast<QLabel *>(control)->setText(text);
     }
@@ -390,6 +407,8 @@ void RecordEditor::cmdDuplicaClick()
 
 void RecordEditor::cmdSalvaClick()
 {
+    if (!beforeSave())
+        return;
     for (const RequiredField &required : m_config.required) {
         const std::size_t index = indexOf(required.field);
         if (Text::trimmed(controlText(index)).isEmpty()) {
@@ -398,6 +417,8 @@ void RecordEditor::cmdSalvaClick()
             return;
         }
     }
+    if (!checkBeforeWrite())
+        return;
     try {
         const RecordFile file = recordFile();
         const qint64 shown = shownPosition();

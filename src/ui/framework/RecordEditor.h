@@ -55,7 +55,8 @@ public:
     void showRecord(qint64 position, const QByteArray &bytes);
     QString callerTag() const { return m_config.callerTag; }
 
-    // The control filling a field: a FieldEdit, or a QLabel for a hidden field.
+    // The control filling a field: a FieldEdit, a QLabel for a hidden field or a
+    // QCheckBox for a flag.
     QWidget *fieldControl(std::string_view field) const;
     FieldEdit *fieldEdit(std::string_view field) const;
     QString fieldText(std::string_view field) const;
@@ -120,6 +121,11 @@ protected:
     virtual void afterRecordSaved() { }
     virtual void afterNewRecord() { }
     virtual void afterDuplicate() { }
+    // Save: beforeSave() runs first (for instance to recompute totals) and
+    // checkBeforeWrite() after the mandatory fields passed; either returns false
+    // to stop the save, having said why.
+    virtual bool beforeSave() { return true; }
+    virtual bool checkBeforeWrite() { return true; }
     // The date picker's caller tag for a date field; "<caller tag>_<field in small letters>".
     virtual QString dateTag(const FieldDef &field) const;
 

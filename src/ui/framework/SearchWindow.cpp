@@ -8,7 +8,7 @@
 #include "framework/ProgramFolder.h"
 #include "framework/RecordFile.h"
 #include "framework/Text.h"
-#include "shell/ShellLook.h"
+#include "framework/ShellLook.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -181,13 +181,14 @@ void SearchWindow::btnCercaClick()
     lblConta->setText(QString::number(criteria.filled()));
 
     QStringList lines;
+    ScanTally tally;
     try {
         RecordFile file(ProgramFolder::file(m_setup.archiveName), layoutBytes(m_setup.layout));
         lstRecords->clear();
-        file.scan([&](qint64, const QByteArray &record) {
+        tally = file.scan([&](qint64, const QByteArray &record) {
             if (criteria.matches(record))
                 lines.append(m_setup.line.build(record));
-            return true;
+            return RecordFile::Step::Next;
         });
     } catch (const FileError &) {
         lblAttendere->hide();
@@ -201,6 +202,8 @@ void SearchWindow::btnCercaClick()
     panContainer->show();
     txtTrova->clear();
     txtTrova->setFocus();
+    if (!tally.clean())
+        Messages::warning(this, tally.message());
 }
 
 void SearchWindow::lstRecordsDblClick()

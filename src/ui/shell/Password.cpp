@@ -1,7 +1,7 @@
 #include "Password.h"
 
-#include "ShellLook.h"
-#include "SvgPicture.h"
+#include "framework/ShellLook.h"
+#include "framework/SvgPicture.h"
 #include "framework/Messages.h"
 #include "framework/Text.h"
 #include "framework/WindowRegistry.h"

@@ -1,9 +1,9 @@
 #include "Splash.h"
 
-#include "LinkLabel.h"
-#include "OpenURL.h"
-#include "ShellLook.h"
-#include "SvgPicture.h"
+#include "framework/LinkLabel.h"
+#include "framework/OpenURL.h"
+#include "framework/ShellLook.h"
+#include "framework/SvgPicture.h"
 #include "shell/Maker.h"
 
 #include <QPushButton>

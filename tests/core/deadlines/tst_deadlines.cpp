@@ -77,7 +77,7 @@ private slots:
             { { "Targa", "CC333CC" }, { "ScadRevisione", "09/05/2026" }, { "ScadAssicurazione", "11/05/2026" },
                 { "ScadBollo", "31/12/2026" } },
         });
-        const QStringList lines = Deadlines::dueLines(kind, Clock::today());
+        const QStringList lines = Deadlines::dueLines(kind, Clock::today()).lines;
         QStringList listed;
         for (const QString &line : lines)
             listed.append(line.mid(61, 12).trimmed()); // the plate's column
@@ -93,7 +93,7 @@ private slots:
                   { "Targa", "ABCDEFGHIJKL" }, { "ScadBollo", "12/05/2026" }, { "Chilometri", "1234567890123" },
                   { "Proprietario", "Trasporti e Logistica Nord Ovest Srl" } },
                 { { "Tipo", "Furgone" }, { "Marca", "Iveco" }, { "Targa", "X1" }, { "ScadBollo", "01/05/2026" } } });
-        QCOMPARE(Deadlines::dueLines(Kind::Bollo, Clock::today()),
+        QCOMPARE(Deadlines::dueLines(Kind::Bollo, Clock::today()).lines,
             (QStringList { QStringLiteral("Autovettura         "
                                           "  Mercedes-Benz Classe E Station"
                                           "  Targa: ABCDEFGHIJKL"
@@ -108,27 +108,32 @@ private slots:
                                "  Titolare: ") }));
     }
 
-    void badDateEndsTheList()
+    // A deadline that is not a date skips that vehicle only; the vehicles after
+    // it are still listed and the skip is counted.
+    void badDateSkipsOnlyThatVehicle()
     {
         TempProgramFolder folder;
         Clock::setFixed(QDateTime(QDate(2026, 5, 10), QTime(9, 30)));
         addVehicles({ { { "Targa", "AA111AA" }, { "ScadRevisione", "01/05/2026" } },
             { { "Targa", "BB222BB" }, { "ScadRevisione", "31/02/2026" } },
             { { "Targa", "CC333CC" }, { "ScadRevisione", "01/05/2026" } } });
-        const QStringList lines = Deadlines::dueLines(Kind::Revisione, Clock::today());
-        QCOMPARE(lines.size(), 1);
-        QVERIFY(lines.first().contains(QStringLiteral("AA111AA")));
+        const ListScan scan = Deadlines::dueLines(Kind::Revisione, Clock::today());
+        QCOMPARE(scan.lines.size(), 2);
+        QVERIFY(scan.lines.at(0).contains(QStringLiteral("AA111AA")));
+        QVERIFY(scan.lines.at(1).contains(QStringLiteral("CC333CC")));
+        QCOMPARE(scan.tally.unreadable(), 1);
+        QCOMPARE(scan.tally.firstPositions(), QList<qint64> { 2 });
     }
 
     void missingArchiveIsCreatedEmpty()
     {
         TempProgramFolder folder;
-        QVERIFY(Deadlines::dueLines(Kind::Tagliando, QDate(2026, 5, 10)).isEmpty());
+        QVERIFY(Deadlines::dueLines(Kind::Tagliando, QDate(2026, 5, 10)).lines.isEmpty());
         QVERIFY(QFile::exists(folder.file(QStringLiteral("Parco_Automezzi.pro"))));
         // An archive that cannot be opened gives an empty list, without failing.
         TempProgramFolder other;
         QVERIFY(QDir(other.path()).mkdir(QStringLiteral("Parco_Automezzi.pro")));
-        QVERIFY(Deadlines::dueLines(Kind::Tagliando, QDate(2026, 5, 10)).isEmpty());
+        QVERIFY(Deadlines::dueLines(Kind::Tagliando, QDate(2026, 5, 10)).lines.isEmpty());
     }
 };
 

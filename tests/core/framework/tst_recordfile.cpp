@@ -86,13 +86,58 @@ private slots:
         for (int i = 0; i < 150; ++i)
             file.append(QByteArray::number(i).rightJustified(3, '0'));
         QList<QByteArray> seen;
-        file.scan([&](qint64 index, const QByteArray &r) {
+        const ScanTally tally = file.scan([&](qint64 index, const QByteArray &r) {
             if (r != QByteArray::number(index).rightJustified(3, '0'))
-                return false;
-            seen.append(r);
-            return index < 99;
+                return RecordFile::Step::Stop;
+            seen.append(QByteArray(r.constData(), r.size()));
+            return index < 99 ? RecordFile::Step::Next : RecordFile::Step::Stop;
         });
         QCOMPARE(seen.size(), 100);
+        QVERIFY(tally.clean());
+        QVERIFY(tally.message().isEmpty());
+    }
+
+    // Records the visitor cannot read are skipped and counted, and the scan
+    // goes on to the end, over block boundaries.
+    void scanSkipsUnreadableAndCounts_data()
+    {
+        QTest::addColumn<QList<int>>("bad");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one") << QList<int> { 700 }
+                             << QStringLiteral("Attenzione: una scheda dell'archivio non è stata letta perché "
+                                               "danneggiata (scheda n. 701) ed è stata saltata.\n\r\n\r"
+                                               "Tutte le altre schede sono state lette regolarmente.");
+        QTest::newRow("three") << QList<int> { 0, 350, 1199 }
+                               << QStringLiteral("Attenzione: 3 schede dell'archivio non sono state lette perché "
+                                                 "danneggiate (schede n. 1, 351, 1200) e sono state saltate.\n\r\n\r"
+                                                 "Tutte le altre schede sono state lette regolarmente.");
+        QTest::newRow("many") << QList<int> { 1, 2, 3, 4, 5, 6, 7 }
+                              << QStringLiteral("Attenzione: 7 schede dell'archivio non sono state lette perché "
+                                                "danneggiate (schede n. 2, 3, 4, 5, 6 e altre) e sono state "
+                                                "saltate.\n\r\n\rTutte le altre schede sono state lette regolarmente.");
+    }
+    void scanSkipsUnreadableAndCounts()
+    {
+        QFETCH(QList<int>, bad);
+        QFETCH(QString, message);
+        TempProgramFolder folder;
+        // 1200 records of 3000 bytes: several read blocks.
+        QFile raw(folder.file(QStringLiteral("A.pro")));
+        QVERIFY(raw.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 1200; ++i)
+            raw.write(QByteArray(3000, bad.contains(i) ? 'x' : 'o'));
+        raw.close();
+        RecordFile file(raw.fileName(), 3000);
+        int good = 0;
+        const ScanTally tally = file.scan([&](qint64, const QByteArray &r) {
+            if (r.front() == 'x')
+                return RecordFile::Step::Unreadable;
+            ++good;
+            return RecordFile::Step::Next;
+        });
+        QCOMPARE(good, 1200 - int(bad.size()));
+        QCOMPARE(tally.unreadable(), bad.size());
+        QCOMPARE(tally.message(), message);
     }
 
     // Root ignores permission bits, so an unusable folder is one that does not
@@ -105,7 +150,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(FileError, missingFolder.append(record(4, 'a')));
         QDir(folder.path()).mkdir(QStringLiteral("B.pro"));
         RecordFile directory(folder.file(QStringLiteral("B.pro")), 4);
-        QVERIFY_THROWS_EXCEPTION(FileError, directory.scan([](qint64, const QByteArray &) { return true; }));
+        QVERIFY_THROWS_EXCEPTION(FileError, directory.scan([](qint64, const QByteArray &) { return RecordFile::Step::Next; }));
     }
 
     void readOnlyArchiveIsReadNotEmptied()
@@ -145,9 +190,9 @@ private slots:
             // Every record whole: one tag repeated, then its sequence number.
             const QByteArray tag = r.left(1);
             if (r.left(48) != tag.repeated(48))
-                return false;
-            seen.insert(r);
-            return true;
+                return RecordFile::Step::Stop;
+            seen.insert(QByteArray(r.constData(), r.size()));
+            return RecordFile::Step::Next;
         });
         QCOMPARE(seen.size(), 2 * kPerProcess);
     }

@@ -7,8 +7,8 @@
 #include "framework/ListPanel.h"
 #include "framework/ReportOutput.h"
 #include "framework/WindowRegistry.h"
-#include "shell/Guida.h"
-#include "shell/SvgPicture.h"
+#include "framework/Guida.h"
+#include "framework/SvgPicture.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -10,7 +10,7 @@
 #include "framework/ProgramFolder.h"
 #include "framework/RecordFile.h"
 #include "framework/WindowRegistry.h"
-#include "shell/Guida.h"
+#include "framework/Guida.h"
 
 #include <QDir>
 #include <QLabel>

@@ -2,8 +2,8 @@
 #include "VehicleArchive.h"
 #include "fleet/ExpAutoparco.h"
 #include "fleet/VehicleSearch.h"
-#include "shell/Guida.h"
-#include "shell/OpenURL.h"
+#include "framework/Guida.h"
+#include "framework/OpenURL.h"
 
 #include <QAbstractItemModel>
 #include <QDir>

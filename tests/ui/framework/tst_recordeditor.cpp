@@ -5,7 +5,7 @@
 #include "framework/ProgramFolder.h"
 #include "framework/RecordEditor.h"
 #include "framework/WindowRegistry.h"
-#include "shell/Guida.h"
+#include "framework/Guida.h"
 
 #include <QDir>
 #include <QLabel>

@@ -3,15 +3,15 @@
 #include "framework/WindowRegistry.h"
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
-#include "shell/Guida.h"
+#include "framework/Guida.h"
 #include "shell/Info.h"
-#include "shell/Istruzioni.h"
-#include "shell/LinkLabel.h"
-#include "shell/OpenURL.h"
+#include "framework/Istruzioni.h"
+#include "framework/LinkLabel.h"
+#include "framework/OpenURL.h"
 #include "shell/Password.h"
 #include "shell/ShellHelp.h"
 #include "shell/Splash.h"
-#include "shell/SvgPicture.h"
+#include "framework/SvgPicture.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What a scan of an archive could not read. A record that cannot be read (a read
+// error, a date that is not a date, a number that is not a number) is skipped and
+// counted here, and the scan goes on; the window then says once how many.
+class ScanTally
+{
+public:
+    // How many positions the message names before it says "e altre".
+    static constexpr int kNamed = 5;
+
+    // Counts the record at 0-based `index` as unreadable.
+    void skip(qint64 index);
+    void merge(const ScanTally &other);
+
+    bool clean() const { return m_unreadable == 0; }
+    qint64 unreadable() const { return m_unreadable; }
+    // 1-based positions of the first unreadable records, in file order.
+    const QList<qint64> &firstPositions() const { return m_first; }
+
+    // The one warning a window shows after the scan; empty when nothing was skipped.
+    QString message() const;
+
+private:
+    qint64 m_unreadable = 0;
+    QList<qint64> m_first;
+};
+
+// The lines of a list window and what its scan skipped.
+struct ListScan {
+    QStringList lines;
+    ScanTally tally;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "framework/RecordLayout.h"
+
+// The trip record of Registro_Viaggi.pro: 51 short strings, 3378 bytes. The order
+// is the record's; the editor's Enter chain follows it.
+namespace SchedaViaggio {
+
+inline constexpr std::array<FieldDef, 51> kFields = { {
+    { "DataPartenza", 10, FieldKind::Date },
+    { "OraPartenza", 5 },
+    { "DataRientro", 10, FieldKind::Date },
+    { "OraRientro", 5 },
+    { "Luogo", 120 },
+    { "Itinerario", 250 },
+    { "Scopo", 250 },
+    { "Veicolo", 50 },
+    { "Targa", 30 },
+    { "Conduttore", 50 },
+    { "Supplementare", 50 },
+    { "Persone", 250 },
+    { "TotViaggiatori", 5 },
+    { "Merce", 250 },
+    { "DataRif01", 10, FieldKind::Date },
+    { "OraRif01", 5 },
+    { "Stazione01", 50 },
+    { "Litri01", 5 },
+    { "Importo01", 15 },
+    { "DataRif02", 10, FieldKind::Date },
+    { "OraRif02", 5 },
+    { "Stazione02", 50 },
+    { "Litri02", 5 },
+    { "Importo02", 15 },
+    { "DataRif03", 10, FieldKind::Date },
+    { "OraRif03", 5 },
+    { "Stazione03", 50 },
+    { "Litri03", 5 },
+    { "Importo03", 15 },
+    { "DataRif04", 10, FieldKind::Date },
+    { "OraRif04", 5 },
+    { "Stazione04", 50 },
+    { "Litri04", 5 },
+    { "Importo04", 15 },
+    { "DataRif05", 10, FieldKind::Date },
+    { "OraRif05", 5 },
+    { "Stazione05", 50 },
+    { "Litri05", 5 },
+    { "Importo05", 15 },
+    { "LitriTot", 5 },
+    { "ImportoTot", 15 },
+    { "KmPartenza", 15 },
+    { "KmRientro", 15 },
+    { "KmPercorsi", 15 },
+    { "InCorso", 2, FieldKind::Flag },
+    { "File01", 250, FieldKind::Hidden },
+    { "File02", 250, FieldKind::Hidden },
+    { "File03", 250, FieldKind::Hidden },
+    { "Desc01", 250, FieldKind::Hidden },
+    { "Desc02", 250, FieldKind::Hidden },
+    { "Desc03", 250, FieldKind::Hidden },
+} };
+
+inline constexpr int kSize = layoutSize(kFields);
+static_assert(kSize == 3378);
+static_assert(fieldOffset(kFields, fieldIndex(kFields, "Luogo")) == 34);
+static_assert(fieldOffset(kFields, fieldIndex(kFields, "Targa")) == 708);
+static_assert(fieldOffset(kFields, fieldIndex(kFields, "TotViaggiatori")) == 1092);
+static_assert(fieldOffset(kFields, fieldIndex(kFields, "DataRif01")) == 1349);
+static_assert(fieldOffset(kFields, fieldIndex(kFields, "Importo05")) == 1783);
+static_assert(fieldOffset(kFields, fieldIndex(kFields, "LitriTot")) == 1799);
+static_assert(fieldOffset(kFields, fieldIndex(kFields, "KmPercorsi")) == 1853);
+static_assert(fieldOffset(kFields, fieldIndex(kFields, "InCorso")) == 1869);
+static_assert(fieldOffset(kFields, fieldIndex(kFields, "File01")) == 1872);
+static_assert(fieldOffset(kFields, fieldIndex(kFields, "Desc03")) == 3127);
+
+inline constexpr const char *kFileName = "Registro_Viaggi.pro";
+
+using Trip = Record<kFields.size()>;
+inline Trip make() { return Trip(kFields); }
+inline Trip fromBytes(const QByteArray &bytes) { return Trip(kFields, bytes); }
+
+} // namespace SchedaViaggio
