@@ -35,7 +35,39 @@ const QList<KindInfo> &kinds()
 
 const KindInfo &info(Kind kind) { return kinds().at(int(kind)); }
 
-bool isDue(const QDate &deadline, const QDate &today) { return deadline.addDays(-7) <= today; }
+bool isDue(const QDate &deadline, const QDate &today) { return isDueWithin(deadline, today, 7); }
+
+bool isDueWithin(const QDate &deadline, const QDate &today, int days) { return deadline.addDays(-days) <= today; }
+
+QList<DueItem> dueItems(const QDate &today, int days, ScanTally &tally)
+{
+    QList<FieldSlot> deadlines;
+    for (const KindInfo &kind : kinds())
+        deadlines.append(fieldSlot(SchedaVeicolo::kFields, kind.field));
+    const FieldSlot plate = fieldSlot(SchedaVeicolo::kFields, "Targa");
+    const FieldSlot make = fieldSlot(SchedaVeicolo::kFields, "Marca");
+    const FieldSlot model = fieldSlot(SchedaVeicolo::kFields, "Modello");
+    QList<DueItem> items;
+    RecordFile file(ProgramFolder::file(QString::fromLatin1(SchedaVeicolo::kFileName)), SchedaVeicolo::kSize);
+    tally.merge(file.scan([&](qint64 index, const QByteArray &record) {
+        bool readable = true;
+        for (qsizetype k = 0; k < deadlines.size(); ++k) {
+            const QString text = deadlines.at(k).read(record);
+            if (text.isEmpty())
+                continue;
+            const auto date = Text::parseDate(text);
+            if (!date) {
+                readable = false;
+                continue;
+            }
+            if (isDueWithin(*date, today, days))
+                items.append({ kinds().at(k).kind, *date, index + 1, plate.read(record),
+                    Text::trimmed(make.read(record) + u' ' + model.read(record)) });
+        }
+        return readable ? RecordFile::Step::Next : RecordFile::Step::Unreadable;
+    }));
+    return items;
+}
 
 const LineLayout &lineLayout(Kind kind)
 {

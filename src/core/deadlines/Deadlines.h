@@ -35,6 +35,23 @@ const KindInfo &info(Kind kind);
 // A deadline is due from seven days before it on, both ends included, and stays
 // due however long ago it passed.
 bool isDue(const QDate &deadline, const QDate &today);
+// The same with a notice of `days` days instead of seven.
+bool isDueWithin(const QDate &deadline, const QDate &today, int days);
+
+// One due deadline of one vehicle.
+struct DueItem {
+    Kind kind;
+    QDate date;
+    qint64 position; // the vehicle's 1-based place in the archive
+    QString plate;
+    QString vehicle; // make and model
+};
+
+// Every deadline of every kind due within `days` days of `today` or overdue, in
+// file order and kind order. A vehicle with a deadline that is not a date still
+// gives its other deadlines and is counted once in `tally`. Throws FileError when
+// the archive cannot be opened.
+QList<DueItem> dueItems(const QDate &today, int days, ScanTally &tally);
 
 // The list line of a due vehicle.
 const LineLayout &lineLayout(Kind kind);

@@ -1,0 +1,175 @@
+#include "TestSupport.h"
+#include "VehicleArchive.h"
+#include "deadlines/Deadlines.h"
+#include "framework/Clock.h"
+
+#include <QProcess>
+#include <QtTest>
+
+// The command-line companion run as a process on small archives.
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+    struct Run {
+        int status = -1;
+        QString out;
+        QString err;
+    };
+
+    static Run run(const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(QStringLiteral(TORNEVO_CLI), arguments);
+        if (!process.waitForFinished(60000))
+            return {};
+        return { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError()) };
+    }
+
+    static void fleet()
+    {
+        addVehicles({
+            { { "Marca", "Fiat" }, { "Modello", "Doblò" }, { "Targa", "AA111AA" }, { "ScadRevisione", "17/05/2026" },
+                { "ScadBollo", "01/01/2026" } },
+            { { "Marca", "Iveco" }, { "Modello", "Daily" }, { "Targa", "BB222BB" }, { "ScadTagliando", "31/02/2026" },
+                { "ScadAssicurazione", "12/05/2026" } },
+            { { "Marca", "Ford" }, { "Modello", "Transit" }, { "Targa", "CC333CC" }, { "ScadRevisione", "30/06/2026" } },
+        });
+    }
+
+private slots:
+    void dueDates_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("seven days, sorted by date")
+            << QStringList {} << 1
+            << QStringLiteral("Data        Scadenza       Targa    Veicolo      Stato\n"
+                              "01/01/2026  Bollo          AA111AA  Fiat Doblò   scaduta\n"
+                              "12/05/2026  Assicurazione  BB222BB  Iveco Daily  in scadenza\n"
+                              "17/05/2026  Revisione      AA111AA  Fiat Doblò   in scadenza\n");
+        QTest::newRow("no notice") << QStringList { "--giorni", "0" } << 1
+                                   << QStringLiteral("Data        Scadenza  Targa    Veicolo     Stato\n"
+                                                     "01/01/2026  Bollo     AA111AA  Fiat Doblò  scaduta\n");
+        QTest::newRow("csv") << QStringList { "--giorni", "0", "--formato", "csv" } << 1
+                             << QStringLiteral("Data;Scadenza;Targa;Veicolo;Stato\r\n"
+                                               "01/01/2026;Bollo;AA111AA;Fiat Doblò;scaduta\r\n");
+        QTest::newRow("nothing due") << QStringList { "--oggi", "01/12/2025" } << 0
+                                     << QStringLiteral("Data  Scadenza  Targa  Veicolo  Stato\n"
+                                                       "Nessuna scadenza entro 7 giorni dal 01/12/2025.\n");
+    }
+    void dueDates()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        TempProgramFolder folder;
+        fleet();
+        QStringList arguments { "scadenze", "--cartella", folder.path() };
+        if (!options.contains(QStringLiteral("--oggi")))
+            arguments << "--oggi" << "10/05/2026";
+        const Run result = run(arguments + options);
+        QCOMPARE(result.out, out);
+        QCOMPARE(result.status, status);
+        // The vehicle with a deadline that is no date is counted, once.
+        QVERIFY2(result.err.startsWith(QStringLiteral("Attenzione: una scheda dell'archivio non è stata letta")),
+            qPrintable(result.err));
+    }
+
+    // The same vehicles as the deadline windows list, kind by kind.
+    void dueDatesAgreeWithTheWindows()
+    {
+        TempProgramFolder folder;
+        fleet();
+        const QDate today(2026, 5, 10);
+        const Run result = run({ "scadenze", "--cartella", folder.path(), "--oggi", "10/05/2026", "--formato", "json" });
+        const QJsonArray rows = QJsonDocument::fromJson(result.out.toUtf8()).array();
+        for (const Deadlines::KindInfo &kind : Deadlines::kinds()) {
+            QStringList fromWindow;
+            for (const QString &line : Deadlines::dueLines(kind.kind, today).lines)
+                fromWindow.append(line.mid(61, 12).trimmed());
+            QStringList fromCli;
+            for (const QJsonValue &row : rows)
+                if (row[QStringLiteral("Scadenza")].toString() == kind.buttonText)
+                    fromCli.append(row[QStringLiteral("Targa")].toString());
+            fromWindow.sort();
+            fromCli.sort();
+            QCOMPARE(fromCli, fromWindow);
+        }
+    }
+
+    void checks_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("iban valid") << QStringList { "verifica", "iban", "IT60X0542811101000000123456" } << 0
+                                    << QStringLiteral("L'IBAN digitato è VALIDO.\n");
+        QTest::newRow("card valid") << QStringList { "verifica", "carta", "4111111111111111" } << 0
+                                    << QStringLiteral("Il numero di carta di credito 4111111111111111 risulta "
+                                                      "valido.\n\nLa carta di credito è del tipo Visa.\n");
+        QTest::newRow("fiscal code wrong") << QStringList { "verifica", "codice-fiscale", "RSSMRA85T10A562X" } << 1
+                                           << QString();
+        QTest::newRow("unknown check") << QStringList { "verifica", "patente", "X" } << 2 << QString();
+        QTest::newRow("missing value") << QStringList { "verifica", "iban" } << 2 << QString();
+        QTest::newRow("unknown command") << QStringList { "elimina" } << 2 << QString();
+        QTest::newRow("unknown option") << QStringList { "scadenze", "--mesi", "2" } << 2 << QString();
+        QTest::newRow("bad days") << QStringList { "scadenze", "--giorni", "-3" } << 2 << QString();
+        QTest::newRow("bad date") << QStringList { "scadenze", "--oggi", "31/02/2026" } << 2 << QString();
+        QTest::newRow("bad format") << QStringList { "scadenze", "--formato", "xml" } << 2 << QString();
+        QTest::newRow("missing folder") << QStringList { "scadenze", "--cartella", "/nonexistent/tornevo" } << 3
+                                        << QString();
+    }
+    void checks()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        TempProgramFolder folder;
+        if (!arguments.contains(QStringLiteral("--cartella")))
+            arguments << "--cartella" << folder.path();
+        const Run result = run(arguments);
+        QCOMPARE(result.status, status);
+        if (!out.isEmpty())
+            QCOMPARE(result.out, out);
+        if (status == 2 || status == 3)
+            QVERIFY2(result.err.startsWith(QStringLiteral("tornevo-cli: ")), qPrintable(result.err));
+    }
+
+    void exportVehicles()
+    {
+        TempProgramFolder folder;
+        fleet();
+        addVehicles({ { { "Marca", "Opel" }, { "Targa", "DD;444" }, { "Note", "dice \"ok\"" } } });
+        const QString csv = folder.file(QStringLiteral("veicoli.csv"));
+        Run result = run({ "esporta", "veicoli", "-o", csv, "--cartella", folder.path() });
+        QCOMPARE(result.status, 0);
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 6); // header, four vehicles, the empty text after the last break
+        QVERIFY(lines.at(0).startsWith(QStringLiteral("Tipo veicolo;Destinazione ed uso;Marca;Modello;Targa;")));
+        QVERIFY(lines.at(1).startsWith(QStringLiteral(";;Fiat;Doblò;AA111AA;")));
+        QVERIFY(lines.at(4).startsWith(QStringLiteral(";;Opel;;\"DD;444\";")));
+        QVERIFY(lines.at(4).endsWith(QStringLiteral(";\"dice \"\"ok\"\"\"")));
+
+        // The .xls is the program's own export.
+        const QString xls = folder.file(QStringLiteral("veicoli.xls"));
+        result = run({ "esporta", "veicoli", "-o", xls, "--cartella", folder.path() });
+        QCOMPARE(result.status, 0);
+        QFile sheet(xls);
+        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        const QByteArray bytes = sheet.readAll();
+        QVERIFY(bytes.startsWith("<html xmlns:o="));
+        QVERIFY(bytes.contains("<td style=\"text-align: left;\">Dobl\xf2</td>"));
+
+        result = run({ "esporta", "veicoli", "-o", folder.file(QStringLiteral("no/such/dir/x.csv")), "--cartella",
+            folder.path() });
+        QCOMPARE(result.status, 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
