@@ -15,6 +15,8 @@
 
 #include <memory>
 
+#include <csignal>
+
 MessageRecorder::MessageRecorder()
 {
     Messages::setResponder([this](Messages::Kind kind, const QString &text) {
@@ -89,3 +91,15 @@ ShownHelp helpShownBy(QWidget *button)
     QTest::mouseClick(button, Qt::LeftButton);
     return help;
 }
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    // The write then fails with EFBIG instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &m_previous);
+    rlimit limit = m_previous;
+    limit.rlim_cur = rlim_t(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_previous); }

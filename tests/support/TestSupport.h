@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 // Records every message box instead of showing it, and answers questions from a
 // queue (Yes when the queue is empty). Restores real boxes when destroyed.
 class MessageRecorder
@@ -61,3 +63,17 @@ struct ShownHelp {
     QString text;
 };
 ShownHelp helpShownBy(QWidget *button);
+
+// While it lives, no file of this process grows beyond `bytes`: a write then
+// fails part-way as on a full disk, for root too.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_previous {};
+};

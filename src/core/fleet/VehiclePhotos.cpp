@@ -3,9 +3,12 @@
 #include "framework/ProgramFolder.h"
 #include "framework/Text.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QSaveFile>
 
 namespace VehiclePhotos {
 
@@ -21,6 +24,28 @@ QImage read(const QString &path)
 }
 
 bool makeFolder() { return QDir().mkpath(folder()); }
+
+// Encoded in memory, then written aside and renamed over the old file, so a
+// failure part-way leaves the old picture whole. The write is unbuffered and
+// checked: a short write into QSaveFile's buffer is not always noticed by commit().
+bool writeWhole(const QImage &image, const QString &target, const QByteArray &format)
+{
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(kJpegQuality);
+    if (!writer.write(image))
+        return false;
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (file.write(encoded) != encoded.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
 
 } // namespace
 
@@ -39,9 +64,7 @@ bool store(const QString &position, const QImage &image)
 {
     if (image.isNull() || !makeFolder())
         return false;
-    QImageWriter writer(path(position), "jpeg");
-    writer.setQuality(kJpegQuality);
-    return writer.write(image);
+    return writeWhole(image, path(position), "jpeg");
 }
 
 QImage loadPicture(const QString &picture)
@@ -52,11 +75,10 @@ QImage loadPicture(const QString &picture)
 
 bool saveCopy(const QImage &image, const QString &target)
 {
-    if (image.isNull())
+    const QByteArray format = QFileInfo(target).suffix().toLower().toLatin1();
+    if (image.isNull() || !QImageWriter::supportedImageFormats().contains(format))
         return false;
-    QImageWriter writer(target);
-    writer.setQuality(kJpegQuality);
-    return writer.write(image);
+    return writeWhole(image, target, format);
 }
 
 } // namespace VehiclePhotos

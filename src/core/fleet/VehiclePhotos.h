@@ -17,12 +17,14 @@ QString path(const QString &position);
 // The stored photo of a position; a null image when there is none or it cannot be read.
 QImage fetch(const QString &position);
 // Writes the picture at its full size as the position's JPEG, creating the folder.
+// The old file is replaced only once the new one is written whole.
 bool store(const QString &position, const QImage &image);
 
 // A JPEG or Bitmap the user picked; a null image when it is not a readable picture.
 // Creates the photo folder as the store does.
 QImage loadPicture(const QString &path);
-// Writes a copy encoded by the name's extension.
+// Writes a copy encoded by the name's extension; false when the extension names
+// no picture format or the file cannot be written (an old file is then kept whole).
 bool saveCopy(const QImage &image, const QString &path);
 
 } // namespace VehiclePhotos

@@ -5,7 +5,7 @@
 #include "RecordFile.h"
 #include "Text.h"
 
-#include <QFile>
+#include <QSaveFile>
 
 namespace ExcelExport {
 
@@ -138,18 +138,18 @@ QByteArray document(const QString &sheetName, const QList<HeaderCell> &header, i
 void write(const QString &path, const QString &sheetName, const QList<HeaderCell> &header, int rowCount,
     const std::function<QString(int, int)> &cell)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written aside and renamed over the old export at the end: a failure on the
+    // way leaves the previous file whole. Unbuffered, so every short write is
+    // seen here: commit() does not always notice one that happened in a flush.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw FileError(file.errorString().toStdString());
     produce(sheetName, header, rowCount, cell, [&file](const QString &piece) {
         const QByteArray bytes = Cp1252::encode(piece);
         if (file.write(bytes) != bytes.size())
             throw FileError(file.errorString().toStdString());
     });
-    if (!file.flush())
-        throw FileError(file.errorString().toStdString());
-    file.close();
-    if (file.error() != QFileDevice::NoError)
+    if (!file.commit())
         throw FileError(file.errorString().toStdString());
 }
 

@@ -63,8 +63,9 @@ QString cellText(const QString &text);
 QByteArray document(const QString &sheetName, const QList<HeaderCell> &header, int rowCount,
     const std::function<QString(int row, int column)> &cell);
 
-// Creates or empties `path` and writes the document; throws FileError when the
-// file cannot be written (for instance held open by Excel).
+// Writes the document to `path`, replacing the file only once it is written
+// whole; throws FileError when it cannot be written (for instance held open by
+// Excel), and the previous file then stays as it was.
 void write(const QString &path, const QString &sheetName, const QList<HeaderCell> &header, int rowCount,
     const std::function<QString(int row, int column)> &cell);
 

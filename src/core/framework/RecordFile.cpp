@@ -1,6 +1,10 @@
 #include "RecordFile.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
@@ -28,15 +32,38 @@ private:
     int m_fd;
 };
 
-// Whole-file write lock, held until the descriptor closes or unlock() is called.
+RecordFile::Faults &faults()
+{
+    static RecordFile::Faults value;
+    return value;
+}
+
+// Whole-file write lock, held until the descriptor closes. A lock that another
+// copy of the program keeps is waited for a bounded time, never forever: a copy
+// stuck on a shared folder must not freeze this one. On a file system that keeps
+// no locks at all (some network shares) the write goes ahead without one.
 void lockForWrite(int fd)
 {
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    while (::fcntl(fd, F_SETLKW, &lock) == -1) {
-        if (errno != EINTR)
+    QDeadlineTimer deadline(RecordFile::kLockWaitMs);
+    int pauseMs = 1;
+    for (;;) {
+        int error = faults().lock ? faults().lock() : 0;
+        if (error == 0) {
+            if (::fcntl(fd, F_SETLK, &lock) == 0)
+                return;
+            error = errno;
+        }
+        if (error == ENOLCK)
+            return;
+        if (error != EINTR && error != EACCES && error != EAGAIN)
             throw FileError("lock failed");
+        if (deadline.hasExpired())
+            throw FileError("lock held too long");
+        QThread::msleep(std::min<qint64>(pauseMs, deadline.remainingTime()));
+        pauseMs = std::min(pauseMs * 2, 50);
     }
 }
 
@@ -50,6 +77,10 @@ qint64 fileSize(int fd)
 
 void readAll(int fd, char *data, qint64 size, qint64 offset)
 {
+    if (faults().read) {
+        if (const int error = faults().read(offset, size))
+            throw FileError(std::strerror(error));
+    }
     while (size > 0) {
         const ssize_t n = ::pread(fd, data, size_t(size), offset);
         if (n < 0 && errno == EINTR)
@@ -76,7 +107,22 @@ void writeAll(int fd, const char *data, qint64 size, qint64 offset)
     }
 }
 
+// One attempt of the opener. Never blocks: a pipe in place of an archive would
+// otherwise wait forever for a writer.
+int openOnce(const QByteArray &name, int flags)
+{
+    if (faults().open) {
+        if (const int error = faults().open(flags)) {
+            errno = error;
+            return -1;
+        }
+    }
+    return ::open(name.constData(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+}
+
 }  // namespace
+
+void RecordFile::setFaults(Faults value) { faults() = std::move(value); }
 
 RecordFile::RecordFile(QString path, int recordSize) : m_path(std::move(path)), m_recordSize(recordSize) {}
 
@@ -89,25 +135,29 @@ QString RecordFile::accessMessage()
 
 // An existing file is opened for reading and writing, or for reading only when
 // that is all the system allows; only a missing file is created. An archive that
-// exists is never emptied here.
+// exists is never emptied here. Whatever was opened must be a regular file: a
+// link to a device would swallow every record and report success.
 int RecordFile::open() const
 {
     const QByteArray name = QFile::encodeName(m_path);
-    int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-    if (fd >= 0)
-        return fd;
-    if (errno == ENOENT)
-        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = openOnce(name, O_RDWR);
+    if (fd < 0 && errno == ENOENT)
+        fd = openOnce(name, O_RDWR | O_CREAT | O_EXCL);
     if (fd < 0 && errno == EEXIST)
-        fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        fd = openOnce(name, O_RDWR);
     if (fd < 0)
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        fd = openOnce(name, O_RDONLY);
     if (fd < 0)
         throw FileError(std::strerror(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw FileError("not a regular file");
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        ::close(fd);
+        throw FileError("cannot set blocking mode");
     }
     return fd;
 }

@@ -18,9 +18,11 @@ public:
 // A headerless file of fixed-size records. Every call opens the file, does its
 // work and closes it again: nothing stays open between user actions, so another
 // copy of the program may change the file in between. A missing file is created
-// empty. Appends and rewrites hold an exclusive lock for the length of the
-// write, so two copies of the program on one shared folder never lose an append;
-// readers never wait for it.
+// empty; anything that is not a regular file (a device, a pipe) is refused.
+// Appends and rewrites hold an exclusive lock for the length of the write, so two
+// copies of the program on one shared folder never lose an append; a lock that
+// another copy holds for longer than a few seconds fails the write, and a file
+// system that keeps no locks is written without one. Readers never wait for it.
 class RecordFile
 {
 public:
@@ -55,6 +57,19 @@ public:
 
     // The access failure message of the record editors and search windows.
     static QString accessMessage();
+
+    // How long a write waits for a lock that another copy of the program holds.
+    static constexpr int kLockWaitMs = 3000;
+
+    // Test seam: failures a test cannot cause for real (a disk error inside a
+    // file, an open that root is never refused, a share that keeps no locks).
+    // Each returns 0 to let the call go ahead, or the errno it fails with.
+    struct Faults {
+        std::function<int(int openFlags)> open; // O_RDWR, O_RDONLY, O_CREAT...
+        std::function<int()> lock;
+        std::function<int(qint64 offset, qint64 size)> read;
+    };
+    static void setFaults(Faults faults);
 
 private:
     int open() const;

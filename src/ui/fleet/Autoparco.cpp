@@ -13,9 +13,11 @@
 #include "fleet/VehiclePhotos.h"
 #include "framework/FieldEdit.h"
 #include "framework/FileDialogs.h"
+#include "framework/Messages.h"
 #include "framework/Pictures.h"
 #include "framework/Text.h"
 
+#include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -89,6 +91,15 @@ RecordEditor::Config vehicleConfig()
     config.help = autoparcoHelp;
     return config;
 }
+
+const QString kPhotoNotStored
+    = QStringLiteral("Attenzione: la scheda è stata salvata in archivio, ma il sistema non permette di salvare la "
+                     "foto del veicolo.\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella cartella "
+                     "Autoparco del programma, quindi premere di nuovo Salva.");
+const QString kCopyNotSaved
+    = QStringLiteral("Attenzione: il sistema non permette di salvare la foto nel file indicato.\n\r\n\r"
+                     "Accertarsi di possedere i privilegi di scrittura nella cartella scelta e di indicare un file "
+                     "Jpeg (.jpg).");
 
 } // namespace
 
@@ -277,6 +288,7 @@ void TfrmAutoparco::setPhoto(const QImage &image)
 {
     m_photo = image;
     m_showsPlaceholder = false;
+    m_photoOf.clear();
     imgFoto->setPixmap(Pictures::fitted(m_photo, kPhotoArea, devicePixelRatioF()));
 }
 
@@ -289,16 +301,30 @@ void TfrmAutoparco::showPlaceholder()
 void TfrmAutoparco::afterRecordShown()
 {
     const QImage stored = VehiclePhotos::fetch(lblPosizione->text());
-    if (stored.isNull())
+    if (stored.isNull()) {
         showPlaceholder();
-    else
-        setPhoto(stored);
+        return;
+    }
+    setPhoto(stored);
+    m_photoOf = Text::trimmed(lblPosizione->text());
 }
 
-void TfrmAutoparco::afterRecordSaved()
+bool TfrmAutoparco::storeBesideRecord()
 {
-    if (!VehiclePhotos::store(lblPosizione->text(), m_photo))
-        showPlaceholder();
+    const QString position = Text::trimmed(lblPosizione->text());
+    if (m_photoOf == position && QFile::exists(VehiclePhotos::path(position)))
+        return true;
+    // A photo that cannot be stored stays on screen, and the next Save tries
+    // again; the file on disk keeps the photo it had. The placeholder of a
+    // vehicle without a photo loses nothing when it is not stored.
+    if (!VehiclePhotos::store(position, m_photo)) {
+        if (m_showsPlaceholder)
+            return true;
+        Messages::warning(this, kPhotoNotStored);
+        return false;
+    }
+    m_photoOf = position;
+    return true;
 }
 
 void TfrmAutoparco::afterNewRecord() { showPlaceholder(); }
@@ -325,7 +351,8 @@ void TfrmAutoparco::btnSalvaFotoClick()
     // A copy that cannot be written leaves the sheet's photo as it is: replacing it
     // by the placeholder would store the placeholder over the vehicle's photo at
     // the next save.
-    VehiclePhotos::saveCopy(m_photo, chosen);
+    if (!VehiclePhotos::saveCopy(m_photo, chosen))
+        Messages::warning(this, kCopyNotSaved);
 }
 
 void TfrmAutoparco::btnCancFotoClick() { showPlaceholder(); }

@@ -49,7 +49,7 @@ public:
 
 protected:
     void afterRecordShown() override;
-    void afterRecordSaved() override;
+    bool storeBesideRecord() override;
     void afterNewRecord() override;
     void afterDuplicate() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -65,4 +65,8 @@ private:
     QImage m_photo;
     QImage m_placeholder;
     bool m_showsPlaceholder = true;
+    // The position whose stored file the shown photo is, unchanged; empty once
+    // the photo was loaded, cleared or differs from the file. Save encodes the
+    // photo again only when it changed, so a JPEG loses nothing at each save.
+    QString m_photoOf;
 };

@@ -189,15 +189,16 @@ void ExportWindow::showEvent(QShowEvent *event)
         return;
     m_filled = true;
     QList<QStringList> rows;
-    ScanTally tally;
     try {
-        tally = fill(rows);
+        m_fillTally = fill(rows);
     } catch (const std::exception &) {
-        // The grid shows what was read before the failure.
+        // The grid shows what was read before the failure; the export says so.
+        m_fillStopped = true;
     }
+    m_records = rows.size();
     m_model->setRows(std::move(rows));
-    if (!tally.clean())
-        Messages::warning(this, tally.message());
+    if (!m_fillTally.clean())
+        Messages::warning(this, m_fillTally.message());
 }
 
 ScanTally ExportWindow::fill(QList<QStringList> &rows)
@@ -228,10 +229,28 @@ void ExportWindow::cmdEsportaClick()
                            "Accertarsi che il file di Excel non sia già aperto."));
         return;
     }
-    if (Messages::question(this,
-            QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\n"
-                           "Si vuole aprire il file di Excel?")))
+    if (Messages::question(this, exportedMessage()))
         TMisc::Open(u'"' + path + u'"');
+}
+
+QString ExportWindow::exportedMessage() const
+{
+    const QString open = QStringLiteral("\r\n\r\nSi vuole aprire il file di Excel?");
+    if (!m_fillStopped && m_fillTally.clean())
+        return QStringLiteral("Le schede in archivio sono state esportate con successo.") + open;
+    const QString exported = m_records == 0 ? QStringLiteral("nel file di Excel non è stata esportata nessuna scheda")
+        : m_records == 1 ? QStringLiteral("nel file di Excel è stata esportata soltanto 1 scheda")
+                         : QStringLiteral("nel file di Excel sono state esportate soltanto %1 schede").arg(m_records);
+    if (m_fillStopped)
+        return QStringLiteral("Attenzione: l'esportazione non è completa, perché la lettura dell'archivio si è "
+                              "interrotta per un errore: ")
+            + exported + u'.' + open;
+    const QString skipped = m_fillTally.unreadable() == 1
+        ? QStringLiteral("una scheda dell'archivio non è stata letta perché danneggiata e non è stata esportata")
+        : QStringLiteral("%1 schede dell'archivio non sono state lette perché danneggiate e non sono state esportate")
+              .arg(m_fillTally.unreadable());
+    return QStringLiteral("Attenzione: l'esportazione non è completa: ") + skipped + QStringLiteral("; ") + exported
+        + u'.' + open;
 }
 
 void ExportWindow::cmdGuidaClick() { TfrmGuida::showTopic(this, m_setup.help); }

@@ -45,8 +45,15 @@ protected:
 
 private:
     QToolButton *makeButton(const QString &name, const QString &picture, const QString &hint);
+    // The question after a written export: complete, or how much is missing.
+    QString exportedMessage() const;
 
     const ExportSetup &m_setup;
     class GridModel *m_model;
     bool m_filled = false;
+    // How the grid was filled: stopped by a failure before the end, and what
+    // the scan skipped. An export of such a grid never says it is complete.
+    bool m_fillStopped = false;
+    ScanTally m_fillTally;
+    qint64 m_records = 0;
 };

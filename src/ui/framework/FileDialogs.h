@@ -21,7 +21,8 @@ struct Request {
 };
 
 // The chosen path, or an empty text when the user cancels. The save dialog asks
-// before overwriting an existing file.
+// before overwriting an existing file, and a name typed without an extension
+// gets the one of the chosen filter (its first pattern).
 QString openFile(QWidget *parent, const QString &title, const QString &filter);
 QString saveFile(QWidget *parent, const QString &title, const QString &filter, const QString &proposedName);
 
@@ -30,5 +31,11 @@ void setChooser(Chooser chooser);
 
 // The filter in Qt's form; each entry keeps its description as shown.
 QStringList nameFilters(const QString &filter);
+
+// The extension of entry `entry` of the filter, from its first pattern ("jpg"
+// for "*.jpg"); empty when the pattern names none ("*.*").
+QString filterSuffix(const QString &filter, int entry);
+// `path` with that extension added when its file name has none.
+QString withFilterSuffix(const QString &path, const QString &filter, int entry);
 
 } // namespace FileDialogs

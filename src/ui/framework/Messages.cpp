@@ -20,6 +20,8 @@ bool show(QWidget *parent, Kind kind, const QString &text)
 
     QMessageBox box(parent ? parent : QApplication::activeWindow());
     box.setWindowTitle(QStringLiteral("Tornevo"));
+    // Texts carry what users typed (a card number, a note): never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(displayText(text));
     switch (kind) {
     case Kind::Warning:

@@ -8,7 +8,8 @@ class QWidget;
 
 // Every message box of the program goes through here. Warning, information and
 // error notices carry OK and Cancel and their answer is ignored; questions carry
-// Yes and No; the plain box carries a single OK and no icon.
+// Yes and No; the plain box carries a single OK and no icon. Every box shows its
+// text as plain text.
 namespace Messages {
 
 enum class Kind { Warning, Information, Error, Question, Plain };

@@ -427,13 +427,15 @@ void RecordEditor::cmdSalvaClick()
             file.write(shown - 1, record);
             lblPosizione->setText(QString::number(shown));
             afterRecordSaved();
-            Messages::information(this,
-                QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in "
-                               "archivio."));
+            if (storeBesideRecord())
+                Messages::information(this,
+                    QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in "
+                                   "archivio."));
         } else {
             lblPosizione->setText(QString::number(file.append(record)));
             afterRecordSaved();
-            Messages::information(this, QStringLiteral("La scheda corrente è stata inserita in archivio."));
+            if (storeBesideRecord())
+                Messages::information(this, QStringLiteral("La scheda corrente è stata inserita in archivio."));
         }
     } catch (const FileError &) {
         Messages::error(this, RecordFile::accessMessage());

@@ -121,6 +121,10 @@ protected:
     virtual void afterRecordSaved() { }
     virtual void afterNewRecord() { }
     virtual void afterDuplicate() { }
+    // Save, after the record is written and afterRecordSaved() ran: stores what
+    // is kept beside the record (a vehicle's photo). Returns false when that
+    // failed and it has said so; the saved message is then not shown.
+    virtual bool storeBesideRecord() { return true; }
     // Save: beforeSave() runs first (for instance to recompute totals) and
     // checkBeforeWrite() after the mandatory fields passed; either returns false
     // to stop the save, having said why.

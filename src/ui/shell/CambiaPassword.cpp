@@ -51,6 +51,11 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent) : QWidget(parent)
     cmdOK->setEnabled(false);
     cmdEsci = ShellLook::button(QStringLiteral("Chiudi"), QStringLiteral("cmdEsci"), this, QRect(213, 350, 158, 36));
 
+    // Enter on a focused button presses it, as in any dialog; in the edits it
+    // only walks the ring.
+    for (QPushButton *button : {cmdOK, cmdEsci})
+        button->setAutoDefault(true);
+
     setTabOrder(txtPasswordOld, txtPasswordNew);
     setTabOrder(txtPasswordNew, txtConferma);
     setTabOrder(txtConferma, cmdOK);

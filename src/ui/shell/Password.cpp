@@ -47,6 +47,10 @@ TfrmPassword::TfrmPassword(QWidget *parent) : QWidget(parent)
     btnCambiaPassword = ShellLook::button(QStringLiteral("Cambia password"), QStringLiteral("btnCambiaPassword"), this,
                                           QRect(44, 320, 300, 36));
 
+    // Enter on a focused button presses it, as in any dialog.
+    for (QPushButton *button : {cmdOK, cmdEsci, btnCambiaPassword})
+        button->setAutoDefault(true);
+
     setTabOrder(txtPassword, cmdOK);
     setTabOrder(cmdOK, cmdEsci);
     setTabOrder(cmdEsci, btnCambiaPassword);

@@ -6,6 +6,14 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
 // Record files on disk: layout of the bytes, counting, rewriting and appending,
 // failures, and two processes appending at once.
 class TestRecordFile : public QObject
@@ -16,6 +24,8 @@ private:
     static QByteArray record(int size, char fill) { return QByteArray(size, fill); }
 
 private slots:
+    void cleanup() { RecordFile::setFaults({}); }
+
     void shortStringBytes()
     {
         auto vehicle = SchedaVeicolo::make();
@@ -153,18 +163,154 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(FileError, directory.scan([](qint64, const QByteArray &) { return RecordFile::Step::Next; }));
     }
 
+    // A file the system opens for reading only is read, and a write fails
+    // without emptying it. Root may open any file for writing, so the refusal
+    // is also forced through the opener.
     void readOnlyArchiveIsReadNotEmptied()
     {
-        if (::geteuid() == 0)
-            QSKIP("root can write any file");
         TempProgramFolder folder;
         const QString path = folder.file(QStringLiteral("A.pro"));
         RecordFile file(path, 4);
         file.append(record(4, 'a'));
         QFile::setPermissions(path, QFileDevice::ReadOwner);
+        QList<int> modes;
+        RecordFile::setFaults({[&modes](int flags) {
+                                   modes.append(flags & O_ACCMODE);
+                                   return (flags & O_ACCMODE) == O_RDONLY ? 0 : EACCES;
+                               },
+                               {}, {}});
         QCOMPARE(file.count(), 1);
+        QCOMPARE(file.read(0), record(4, 'a'));
         QVERIFY_THROWS_EXCEPTION(FileError, file.append(record(4, 'b')));
+        QVERIFY_THROWS_EXCEPTION(FileError, file.write(0, record(4, 'b')));
         QCOMPARE(readFileBytes(path), record(4, 'a'));
+        QVERIFY(modes.contains(O_RDONLY));
+    }
+
+    // A read error inside a block loses only the records it really hits: the
+    // scan reads the block again record by record and counts what it cannot get.
+    void readErrorsKeepTheOtherRecords()
+    {
+        TempProgramFolder folder;
+        constexpr int kSize = 3000;
+        QFile raw(folder.file(QStringLiteral("A.pro")));
+        QVERIFY(raw.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 1200; ++i)
+            raw.write(QByteArray::number(i).leftJustified(kSize, '.'));
+        raw.close();
+        const QList<qint64> bad = {2, 400, 1199};
+        RecordFile::setFaults({{}, {}, [&bad](qint64 offset, qint64 size) {
+                                   for (qint64 index : bad) {
+                                       if (offset < (index + 1) * kSize && index * kSize < offset + size)
+                                           return EIO;
+                                   }
+                                   return 0;
+                               }});
+        RecordFile file(raw.fileName(), kSize);
+        QList<qint64> seen;
+        const ScanTally tally = file.scan([&](qint64 index, const QByteArray &r) {
+            if (r != QByteArray::number(index).leftJustified(kSize, '.'))
+                return RecordFile::Step::Stop;
+            seen.append(index);
+            return RecordFile::Step::Next;
+        });
+        QCOMPARE(seen.size(), 1197);
+        QCOMPARE(seen.first(), 0);
+        QCOMPARE(seen.last(), 1198);
+        for (qint64 index : bad)
+            QVERIFY(!seen.contains(index));
+        QCOMPARE(tally.unreadable(), 3);
+        QCOMPARE(tally.firstPositions(), (QList<qint64>{3, 401, 1200}));
+        QVERIFY_THROWS_EXCEPTION(FileError, file.read(400));
+        QCOMPARE(file.read(401), QByteArray("401").leftJustified(kSize, '.'));
+    }
+
+    // Only a regular file is an archive: a link to a device would swallow every
+    // record and report success, and a pipe would block the window for ever.
+    void onlyRegularFilesAreArchives_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("refuseWriteOpen");
+        QTest::newRow("link to a device") << "device" << false;
+        QTest::newRow("pipe") << "pipe" << false;
+        QTest::newRow("pipe opened for reading only") << "pipe" << true;
+    }
+    void onlyRegularFilesAreArchives()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, refuseWriteOpen);
+        TempProgramFolder folder;
+        const QString path = folder.file(QStringLiteral("Parco_Automezzi.pro"));
+        const QByteArray name = QFile::encodeName(path);
+        if (kind == QLatin1String("device"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+        else
+            QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+        if (refuseWriteOpen)
+            RecordFile::setFaults({[](int flags) { return (flags & O_ACCMODE) == O_RDONLY ? 0 : EACCES; }, {}, {}});
+
+        // Should an open block on the pipe, a writer coming after a few seconds
+        // lets it go on, and the test fails instead of hanging.
+        std::promise<void> done;
+        auto unblocked = std::async(std::launch::async, [&name, finished = done.get_future()]() {
+            if (finished.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+                return false;
+            const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            return true;
+        });
+        RecordFile file(path, 4);
+        QVERIFY_THROWS_EXCEPTION(FileError, file.count());
+        QVERIFY_THROWS_EXCEPTION(FileError, file.append(record(4, 'a')));
+        QVERIFY_THROWS_EXCEPTION(FileError, file.write(0, record(4, 'a')));
+        QVERIFY_THROWS_EXCEPTION(FileError, file.scan([](qint64, const QByteArray &) { return RecordFile::Step::Next; }));
+        done.set_value();
+        QVERIFY(!unblocked.get());
+        QCOMPARE(QFileInfo(path).isSymLink(), kind == QLatin1String("device"));
+    }
+
+    // Another copy of the program holding the lock: the write gives up after a
+    // bounded wait and changes nothing; readers go on meanwhile.
+    void lockHeldElsewhereFailsTheWrite()
+    {
+        TempProgramFolder folder;
+        const QString path = folder.file(QStringLiteral("A.pro"));
+        RecordFile file(path, 4);
+        file.append(record(4, 'a'));
+        QProcess holder;
+        holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-lock"), path});
+        QVERIFY(holder.waitForReadyRead(20000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+
+        QVERIFY_THROWS_EXCEPTION(FileError, file.append(record(4, 'b')));
+        QVERIFY_THROWS_EXCEPTION(FileError, file.write(0, record(4, 'b')));
+        QCOMPARE(file.count(), 1);
+        QCOMPARE(file.read(0), record(4, 'a'));
+        QCOMPARE(readFileBytes(path), record(4, 'a'));
+
+        holder.kill();
+        QVERIFY(holder.waitForFinished(20000));
+        QCOMPARE(file.append(record(4, 'b')), 2);
+    }
+
+    // A share that keeps no locks is written without one rather than refused.
+    void fileSystemWithoutLocksIsWritten()
+    {
+        TempProgramFolder folder;
+        const QString path = folder.file(QStringLiteral("A.pro"));
+        RecordFile file(path, 4);
+        int attempts = 0;
+        RecordFile::setFaults({{}, [&attempts]() {
+                                   ++attempts;
+                                   return ENOLCK;
+                               },
+                               {}});
+        QCOMPARE(file.append(record(4, 'a')), 1);
+        QCOMPARE(file.append(record(4, 'b')), 2);
+        file.write(0, record(4, 'c'));
+        QCOMPARE(readFileBytes(path), record(4, 'c') + record(4, 'b'));
+        QCOMPARE(attempts, 3);
     }
 
     void concurrentAppendsAreAllKept()
@@ -208,8 +354,26 @@ static int appendWorker(const QString &path, char tag, int count)
     return 0;
 }
 
+// Holds the write lock of `path` until killed, as a copy of the program stuck
+// on a shared folder would.
+static int holdLock(const char *path)
+{
+    const int fd = ::open(path, O_RDWR);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (fd < 0 || ::fcntl(fd, F_SETLKW, &lock) != 0)
+        return 1;
+    std::fputs("locked\n", stdout);
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+
 int main(int argc, char *argv[])
 {
+    if (argc == 3 && qstrcmp(argv[1], "--hold-lock") == 0)
+        return holdLock(argv[2]);
     if (argc == 5 && qstrcmp(argv[1], "--append-worker") == 0)
         return appendWorker(QString::fromLocal8Bit(argv[2]), argv[3][0], atoi(argv[4]));
     QCoreApplication app(argc, argv);

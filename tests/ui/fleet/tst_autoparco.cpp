@@ -24,6 +24,13 @@ namespace {
 const QString kEmpty = QStringLiteral("L'archivio non contiene nessuna scheda.");
 const QString kInserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
 const QString kUpdated = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+const QString kPhotoNotStored = QStringLiteral(
+    "Attenzione: la scheda è stata salvata in archivio, ma il sistema non permette di salvare la foto del veicolo."
+    "\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella cartella Autoparco del programma, quindi "
+    "premere di nuovo Salva.");
+const QString kCopyNotSaved = QStringLiteral(
+    "Attenzione: il sistema non permette di salvare la foto nel file indicato.\n\r\n\rAccertarsi di possedere i "
+    "privilegi di scrittura nella cartella scelta e di indicare un file Jpeg (.jpg).");
 
 QByteArray vehicleBytes(const QString &tipo, const QString &targa = QStringLiteral("AA000AA"))
 {
@@ -613,7 +620,7 @@ private slots:
             QSize(100, 300).scaled(QSize(308, 173), Qt::KeepAspectRatio));
     }
 
-    void photoFailuresStaySilent()
+    void photoFailures()
     {
         m_choice = pictureFile(QStringLiteral("auto.jpg"), QSize(200, 100), Qt::red);
         click(m_editor->btnCaricaFoto);
@@ -634,17 +641,91 @@ private slots:
         QVERIFY(m_editor->showsPlaceholder());
         QVERIFY(m_messages->shown().isEmpty());
 
-        // The store cannot make its folder: the sheet is saved, the frame shows the placeholder.
-        m_choice = pictureFile(QStringLiteral("auto2.jpg"), QSize(200, 100), Qt::red);
-        click(m_editor->btnCaricaFoto);
+        // The store cannot make its folder. A sheet without a photo loses nothing
+        // and is saved as usual.
         QFile blocker(m_folder->file(QStringLiteral("Autoparco")));
         QVERIFY(!QDir(blocker.fileName()).exists() || QDir(blocker.fileName()).removeRecursively());
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
+        click(m_editor->cmdNuovo);
         fillMandatory();
         click(m_editor->cmdSalva);
         QCOMPARE(m_messages->texts(), QStringList { kInserted });
-        QVERIFY(m_editor->showsPlaceholder());
+
+        // A loaded photo: the sheet is saved, the photo stays on screen and the
+        // user is told; the next Save stores it.
+        m_messages->clear();
+        click(m_editor->cmdNuovo);
+        m_choice = pictureFile(QStringLiteral("auto2.jpg"), QSize(200, 100), Qt::red);
+        click(m_editor->btnCaricaFoto);
+        fillMandatory();
+        click(m_editor->cmdSalva);
+        QCOMPARE(m_messages->texts(), QStringList { kPhotoNotStored });
+        QCOMPARE(m_messages->lastKind(), Messages::Kind::Warning);
+        QCOMPARE(m_editor->lblPosizione->text(), QStringLiteral("2"));
+        QCOMPARE(RecordFile(archive(), SchedaVeicolo::kSize).count(), 2);
+        QVERIFY(!m_editor->showsPlaceholder());
+        QCOMPARE(m_editor->photo().size(), QSize(200, 100));
+
+        QVERIFY(blocker.remove());
+        click(m_editor->cmdSalva);
+        QCOMPARE(m_messages->last(), kUpdated);
+        QCOMPARE(QImage(photoFile(2)).size(), QSize(200, 100));
+    }
+
+    // A store that fails part-way (a full disk) keeps the stored photo whole and
+    // the new one on screen.
+    void storeFailingPartWayKeepsTheStoredPhoto()
+    {
+        writeVehicles({ QStringLiteral("Uno") });
+        QDir().mkpath(m_folder->file(QStringLiteral("Autoparco")));
+        QVERIFY(solid(QSize(400, 300), Qt::red).save(photoFile(1)));
+        const QByteArray before = readFileBytes(photoFile(1));
+        click(m_editor->cmdPrimo);
+
+        QImage noise(800, 400, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, qRgb((x * 7919 + y * 104729) % 256, (x * y) % 256, (x ^ y) % 256));
+        m_choice = m_folder->file(QStringLiteral("rumore.bmp"));
+        QVERIFY(noise.save(m_choice));
+        click(m_editor->btnCaricaFoto);
+        {
+            FileSizeLimit full(8192);
+            click(m_editor->cmdSalva);
+        }
+        QCOMPARE(m_messages->texts(), QStringList { kPhotoNotStored });
+        QCOMPARE(readFileBytes(photoFile(1)), before);
+        QCOMPARE(QDir(m_folder->file(QStringLiteral("Autoparco"))).entryList(QDir::Files),
+            QStringList { QStringLiteral("Scheda_Veicolo_1.jpg") });
+        QCOMPARE(m_editor->photo().size(), QSize(800, 400));
+
+        click(m_editor->cmdSalva);
+        QCOMPARE(m_messages->last(), kUpdated);
+        QCOMPARE(QImage(photoFile(1)).size(), QSize(800, 400));
+    }
+
+    // Saving a sheet whose photo did not change leaves its file as it is: every
+    // new encoding would lose a little of the picture.
+    void unchangedPhotoIsNotEncodedAgain()
+    {
+        writeVehicles({ QStringLiteral("Uno"), QStringLiteral("Due") });
+        QDir().mkpath(m_folder->file(QStringLiteral("Autoparco")));
+        QVERIFY(solid(QSize(300, 200), Qt::blue).save(photoFile(1), "JPEG", 30));
+        const QByteArray stored = readFileBytes(photoFile(1));
+        click(m_editor->cmdPrimo);
+        click(m_editor->cmdSalva);
+        click(m_editor->cmdAvanti);
+        click(m_editor->cmdIndietro);
+        click(m_editor->cmdSalva);
+        QCOMPARE(m_messages->texts(), QStringList(2, kUpdated));
+        QCOMPARE(readFileBytes(photoFile(1)), stored);
+
+        // A photo put in its place is stored.
+        m_choice = pictureFile(QStringLiteral("nuova.jpg"), QSize(120, 90), Qt::green);
+        click(m_editor->btnCaricaFoto);
+        click(m_editor->cmdSalva);
+        QCOMPARE(QImage(photoFile(1)).size(), QSize(120, 90));
     }
 
     void clearAndSaveACopy()
@@ -667,12 +748,20 @@ private slots:
         click(m_editor->btnSalvaFoto);
         QVERIFY(readFileBytes(m_choice).startsWith("BM"));
 
-        // A copy that cannot be written leaves the photo shown.
+        // A name typed without an extension gets the filter's.
+        m_choice = m_folder->file(QStringLiteral("senza"));
+        click(m_editor->btnSalvaFoto);
+        QVERIFY(!QFile::exists(m_choice));
+        QVERIFY(readFileBytes(m_folder->file(QStringLiteral("senza.jpg"))).startsWith("\xFF\xD8"));
+        QVERIFY(m_messages->shown().isEmpty());
+
+        // A copy that cannot be written is reported and leaves the photo shown.
         m_choice = m_folder->file(QStringLiteral("manca/copia.jpg"));
         click(m_editor->btnSalvaFoto);
         QVERIFY(!QFile::exists(m_choice));
         QCOMPARE(m_editor->photo().size(), QSize(320, 200));
-        QVERIFY(m_messages->shown().isEmpty());
+        QCOMPARE(m_messages->texts(), QStringList { kCopyNotSaved });
+        QCOMPARE(m_messages->lastKind(), Messages::Kind::Warning);
 
         click(m_editor->btnCancFoto);
         QVERIFY(m_editor->showsPlaceholder());

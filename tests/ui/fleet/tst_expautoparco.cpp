@@ -4,6 +4,7 @@
 #include "fleet/VehicleSearch.h"
 #include "framework/Guida.h"
 #include "framework/OpenURL.h"
+#include "framework/RecordFile.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -13,6 +14,9 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+
+#include <cerrno>
+#include <memory>
 
 namespace {
 
@@ -50,6 +54,32 @@ QList<VehicleFields> threeVehicles()
     };
 }
 
+// Reading that stops with a failure after the archive's records were put in the grid.
+class StoppedExport : public TfrmExpAutoparco {
+public:
+    using TfrmExpAutoparco::TfrmExpAutoparco;
+
+protected:
+    ScanTally fill(QList<QStringList> &rows) override
+    {
+        TfrmExpAutoparco::fill(rows);
+        throw FileError("read failed");
+    }
+};
+
+// Reads of these 0-based vehicle records fail as a damaged disk makes them fail.
+void failReadsOf(const QList<qint64> &bad)
+{
+    RecordFile::setFaults({ {}, {}, [bad](qint64 offset, qint64 size) {
+                               for (qint64 index : bad) {
+                                   if (offset < (index + 1) * SchedaVeicolo::kSize
+                                       && index * SchedaVeicolo::kSize < offset + size)
+                                       return EIO;
+                               }
+                               return 0;
+                           } });
+}
+
 QByteArray golden(const QString &name) { return readFileBytes(QStringLiteral(TORNEVO_TEST_DATA "/export/") + name); }
 
 } // namespace
@@ -64,7 +94,11 @@ private slots:
         g_opened.clear();
         TMisc::setOpener(&recordOpen);
     }
-    void cleanup() { TMisc::setOpener(nullptr); }
+    void cleanup()
+    {
+        TMisc::setOpener(nullptr);
+        RecordFile::setFaults({});
+    }
 
     void gridShowsTheArchive()
     {
@@ -154,6 +188,100 @@ private slots:
         QCOMPARE(messages.lastKind(), Messages::Kind::Plain);
         QVERIFY(g_opened.isEmpty());
         QCOMPARE(window.rowCount(), 3);
+    }
+
+    // A grid that could not be filled completely is exported as it stands, and
+    // the question says how much is missing instead of claiming success.
+    void partialGridIsNeverCalledComplete_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QStringList>("onShow");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("question");
+        const QString open = QStringLiteral("\r\n\r\nSi vuole aprire il file di Excel?");
+        const QString stopped = QStringLiteral("Attenzione: l'esportazione non è completa, perché la lettura "
+                                               "dell'archivio si è interrotta per un errore: ");
+        QTest::newRow("archive that cannot be opened")
+            << "folder" << QStringList {} << 10
+            << stopped + QStringLiteral("nel file di Excel non è stata esportata nessuna scheda.") + open;
+        QTest::newRow("reading stopped after three records")
+            << "stopped" << QStringList {} << 3
+            << stopped + QStringLiteral("nel file di Excel sono state esportate soltanto 3 schede.") + open;
+        QTest::newRow("one record unreadable")
+            << "record 2" << QStringList { QStringLiteral(
+                   "Attenzione: una scheda dell'archivio non è stata letta perché danneggiata (scheda n. 2) ed è "
+                   "stata saltata.\n\r\n\rTutte le altre schede sono state lette regolarmente.") }
+            << 2
+            << QStringLiteral("Attenzione: l'esportazione non è completa: una scheda dell'archivio non è stata letta "
+                              "perché danneggiata e non è stata esportata; nel file di Excel sono state esportate "
+                              "soltanto 2 schede.")
+                + open;
+        QTest::newRow("two records unreadable")
+            << "records 1 and 3" << QStringList { QStringLiteral(
+                   "Attenzione: 2 schede dell'archivio non sono state lette perché danneggiate (schede n. 1, 3) e "
+                   "sono state saltate.\n\r\n\rTutte le altre schede sono state lette regolarmente.") }
+            << 1
+            << QStringLiteral("Attenzione: l'esportazione non è completa: 2 schede dell'archivio non sono state lette "
+                              "perché danneggiate e non sono state esportate; nel file di Excel è stata esportata "
+                              "soltanto 1 scheda.")
+                + open;
+    }
+    void partialGridIsNeverCalledComplete()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QStringList, onShow);
+        QFETCH(int, rows);
+        QFETCH(QString, question);
+        TempProgramFolder folder;
+        if (cause == QLatin1String("folder"))
+            QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Parco_Automezzi.pro")));
+        else
+            addVehicles(threeVehicles());
+        if (cause == QLatin1String("record 2"))
+            failReadsOf({ 1 });
+        else if (cause == QLatin1String("records 1 and 3"))
+            failReadsOf({ 0, 2 });
+        MessageRecorder messages;
+        std::unique_ptr<TfrmExpAutoparco> window = cause == QLatin1String("stopped")
+            ? std::make_unique<StoppedExport>()
+            : std::make_unique<TfrmExpAutoparco>();
+        window->show();
+        QCOMPARE(messages.texts(), onShow);
+        QCOMPARE(window->rowCount(), rows);
+        if (cause == QLatin1String("record 2"))
+            QCOMPARE(window->cell(1, 0), QStringLiteral("3"));
+
+        messages.clear();
+        window->cmdEsportaClick();
+        QCOMPARE(messages.texts(), (QStringList { kFirstQuestion, question }));
+        QCOMPARE(messages.lastKind(), Messages::Kind::Question);
+        const QString path = folder.file(QStringLiteral("Parco_Automezzi.xls"));
+        QCOMPARE(int(readFileBytes(path).count("<tr>")), rows + 1);
+        QCOMPARE(g_opened, QStringList { path });
+    }
+
+    // An export that fails part-way (a full disk) leaves the previous file whole.
+    void failedExportKeepsThePreviousFile()
+    {
+        TempProgramFolder folder;
+        addVehicles(threeVehicles());
+        const QString path = folder.file(QStringLiteral("Parco_Automezzi.xls"));
+        QFile previous(path);
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write("esportazione precedente");
+        previous.close();
+        MessageRecorder messages;
+        TfrmExpAutoparco window;
+        window.show();
+        {
+            FileSizeLimit full(1024);
+            window.cmdEsportaClick();
+        }
+        QCOMPARE(messages.texts(), (QStringList { kFirstQuestion, kFailure }));
+        QCOMPARE(readFileBytes(path), QByteArray("esportazione precedente"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
+            (QStringList { QStringLiteral("Parco_Automezzi.pro"), QStringLiteral("Parco_Automezzi.xls") }));
+        QVERIFY(g_opened.isEmpty());
     }
 
     void unreadableArchiveLeavesTheGridEmpty()

@@ -25,6 +25,31 @@ private slots:
         QCOMPARE(FileDialogs::nameFilters(filter), expected);
     }
 
+    // A name typed without an extension gets the chosen filter's.
+    void filterSuffix_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("expected");
+        const QString photo = QStringLiteral("Immagine JPEG (*.jpg; *.jpeg)|*.jpg;*.jpeg|Immagine Bitmap (*.bmp)|*.bmp");
+        QTest::newRow("no extension") << "/d/Foto" << photo << 0 << "/d/Foto.jpg";
+        QTest::newRow("second filter") << "/d/Foto" << photo << 1 << "/d/Foto.bmp";
+        QTest::newRow("trailing dot") << "/d/Foto." << photo << 0 << "/d/Foto.jpg";
+        QTest::newRow("own extension kept") << "/d/Foto.png" << photo << 0 << "/d/Foto.png";
+        QTest::newRow("dot in the folder only") << "/d.x/Foto" << photo << 0 << "/d.x/Foto.jpg";
+        QTest::newRow("any file") << "/d/Foto" << "Tutti i file (*.*)|*.*" << 0 << "/d/Foto";
+        QTest::newRow("cancelled") << "" << photo << 0 << "";
+    }
+    void filterSuffix()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, filter);
+        QFETCH(int, entry);
+        QFETCH(QString, expected);
+        QCOMPARE(FileDialogs::withFilterSuffix(path, filter, entry), expected);
+    }
+
     void chooserAnswersInsteadOfADialog()
     {
         QList<FileDialogs::Request> seen;
@@ -37,6 +62,10 @@ private slots:
         QCOMPARE(FileDialogs::saveFile(
                      nullptr, QStringLiteral("Salva"), QStringLiteral("B|*.b"), QStringLiteral("Foto.jpg")),
             QString());
+        FileDialogs::setChooser([](const FileDialogs::Request &) { return QStringLiteral("/d/Copia"); });
+        QCOMPARE(FileDialogs::saveFile(
+                     nullptr, QStringLiteral("Salva"), QStringLiteral("File Jpeg (*.jpg)|*.jpg"), QString()),
+            QStringLiteral("/d/Copia.jpg"));
         FileDialogs::setChooser({});
         QCOMPARE(seen.size(), 2);
         QCOMPARE(seen[0].title, QStringLiteral("Titolo"));

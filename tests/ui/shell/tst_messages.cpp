@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QtTest>
 
@@ -94,6 +95,54 @@ private slots:
         QCOMPARE(texts, QStringList({QStringLiteral("OK")}));
         QCOMPARE(icon, QMessageBox::NoIcon);
         QCOMPARE(text, QStringLiteral("Attenzione: password errata."));
+    }
+
+    // What a user typed reaches some messages: a text that looks like markup is
+    // shown as it is, never rendered.
+    void everyBoxShowsPlainText_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("warning") << int(Messages::Kind::Warning);
+        QTest::newRow("information") << int(Messages::Kind::Information);
+        QTest::newRow("error") << int(Messages::Kind::Error);
+        QTest::newRow("question") << int(Messages::Kind::Question);
+        QTest::newRow("plain") << int(Messages::Kind::Plain);
+    }
+    void everyBoxShowsPlainText()
+    {
+        QFETCH(int, kind);
+        const QString text = QStringLiteral("<b>4111 1111</b> <img src=x>\n\r\n\rFine.");
+        Qt::TextFormat format = Qt::RichText;
+        QString shown;
+        QString label;
+        whenModalShown([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            format = box->textFormat();
+            shown = box->text();
+            if (auto *inner = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+                label = inner->text();
+            box->buttons().constFirst()->click();
+        });
+        switch (Messages::Kind(kind)) {
+        case Messages::Kind::Warning:
+            Messages::warning(nullptr, text);
+            break;
+        case Messages::Kind::Information:
+            Messages::information(nullptr, text);
+            break;
+        case Messages::Kind::Error:
+            Messages::error(nullptr, text);
+            break;
+        case Messages::Kind::Question:
+            Messages::question(nullptr, text);
+            break;
+        case Messages::Kind::Plain:
+            Messages::plain(nullptr, text);
+            break;
+        }
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(shown, QStringLiteral("<b>4111 1111</b> <img src=x>\n\nFine."));
+        QCOMPARE(label, shown);
     }
 
     void displayTextBreaks_data()

@@ -189,6 +189,66 @@ private slots:
         QVERIFY(!gate().isVisible());
     }
 
+    // Enter on a button the user tabbed to presses it, as in any dialog.
+    void enterOnAFocusedButtonOfTheGate_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::newRow("OK, Return") << "cmdOK" << int(Qt::Key_Return);
+        QTest::newRow("Cambia password, Enter") << "btnCambiaPassword" << int(Qt::Key_Enter);
+        QTest::newRow("Esci, Return") << "cmdEsci" << int(Qt::Key_Return);
+    }
+    void enterOnAFocusedButtonOfTheGate()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QTest::keyClicks(gate().txtPassword, QStringLiteral("tornevo"));
+        auto *target = gate().findChild<QPushButton *>(button);
+        QVERIFY(target);
+        target->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), target);
+        if (button == QLatin1String("cmdEsci")) {
+            QVERIFY(runUntilQuit([target, key]() { QTest::keyClick(target, Qt::Key(key)); }));
+            QVERIFY(!gate().isVisible());
+            return;
+        }
+        QTest::keyClick(target, Qt::Key(key));
+        QVERIFY(m_messages->shown().isEmpty());
+        QVERIFY(!gate().isVisible());
+        if (button == QLatin1String("cmdOK"))
+            QVERIFY(m_shell->launcher->isVisible());
+        else
+            QVERIFY(change().isVisible());
+    }
+
+    void enterOnAFocusedButtonOfTheChange_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("OK") << "cmdOK";
+        QTest::newRow("Chiudi") << "cmdEsci";
+    }
+    void enterOnAFocusedButtonOfTheChange()
+    {
+        QFETCH(QString, button);
+        openChangeWindow();
+        const QByteArray before = readFileBytes(m_shell->storePath());
+        typeChange(QStringLiteral("tornevo"), QStringLiteral("nuova"), QStringLiteral("nuova"));
+        auto *target = change().findChild<QPushButton *>(button);
+        QVERIFY(target);
+        target->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(target, Qt::Key_Return);
+        QVERIFY(!change().isVisible());
+        QVERIFY(gate().isVisible());
+        if (button == QLatin1String("cmdOK")) {
+            QCOMPARE(m_messages->shown(), plain(kChanged));
+            QVERIFY(readFileBytes(m_shell->storePath()) != before);
+        } else {
+            QVERIFY(m_messages->shown().isEmpty());
+            QCOMPARE(readFileBytes(m_shell->storePath()), before);
+        }
+    }
+
     void changeWindowOnShow()
     {
         QTest::keyClicks(gate().txtPassword, QStringLiteral("abc"));
