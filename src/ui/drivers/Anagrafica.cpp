@@ -246,6 +246,7 @@ void TfrmAnagrafica::buildLayout()
         mark->hide();
         control->setGeometry(geometry);
         control->raise();
+        caption->raise(); // the rectangle reaches under the caption's last pixels
         m_marks.insert(control, mark);
         control->installEventFilter(this);
         if (cell.button) {

@@ -18,7 +18,8 @@ TfrmListaConduttori::TfrmListaConduttori(DriverLists::Kind kind, QWidget *parent
 {
     const DriverLists::KindInfo &info = DriverLists::info(kind);
     setObjectName(info.windowName);
-    ShellLook::makeFixedWindow(this, info.caption, 1000, 560);
+    // Wide enough to show a whole line up to its schedule or notes.
+    ShellLook::makeFixedWindow(this, info.caption, 1180, 560);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);

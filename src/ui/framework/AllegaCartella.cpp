@@ -46,7 +46,7 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *caller) : QDialog(caller)
 {
     initAttachmentPictures();
     setObjectName(QStringLiteral("frmAllegaCartella"));
-    ShellLook::makeFixedWindow(this, QStringLiteral(" Allega file"), 640, 500);
+    ShellLook::makeFixedWindow(this, QStringLiteral(" Allega file"), 640, 450);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 14, 18, 14);
