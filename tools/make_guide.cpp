@@ -4,6 +4,8 @@
 //   make_guide <output.pdf>
 
 #include "deadlines/Deadlines.h"
+#include "drivers/AnagraficaHelp.h"
+#include "drivers/DriverSearch.h"
 #include "fleet/AutoparcoHelp.h"
 #include "fleet/VehicleSearch.h"
 #include "framework/HelpTopic.h"
@@ -25,6 +27,8 @@ const TopicSource kTopics[] = {
     &autoparcoHelp,
     &VehicleExport::help,
     &Deadlines::help,
+    &anagraficaHelp,
+    &DriverExport::help,
 };
 
 ReportObject &memoOf(ReportBand &band, const QString &name)

@@ -7,6 +7,7 @@
 
 // WINDOW INCLUDES (keep sorted)
 #include "deadlines/MenuScadenze.h"
+#include "drivers/Anagrafica.h"
 #include "fleet/Autoparco.h"
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
@@ -40,7 +41,7 @@ int main(int argc, char *argv[])
     create<TfrmPassword>("frmPassword");
     create<TfrmAvvio>("frmAvvio");
     create<TfrmCambiaPassword>("frmCambiaPassword");
-    // 7  frmAnagrafica        TfrmAnagrafica
+    create<TfrmAnagrafica>("frmAnagrafica");
     create<TfrmAutoparco>("frmAutoparco");
     create<TfrmMenuScadenze>("frmMenuScadenze");
     // 32 frmScadenzario       TfrmScadenzario

@@ -11,6 +11,7 @@
 #include "fleet/AutoparcoHelp.h"
 #include "fleet/SchedaVeicolo.h"
 #include "fleet/VehiclePhotos.h"
+#include "framework/AllegaCartella.h"
 #include "framework/FieldEdit.h"
 #include "framework/FileDialogs.h"
 #include "framework/Messages.h"
@@ -371,6 +372,8 @@ void TfrmAutoparco::cmdSlideshowClick()
 }
 
 void TfrmAutoparco::cmdTrovaClick() { TfrmTrovaAutomezzi::run(this, callerTag()); }
+
+void TfrmAutoparco::cmdFileClick() { TfrmAllegaCartella::run(this, callerTag()); }
 
 void TfrmAutoparco::cmdAnteprimaClick()
 {

@@ -28,6 +28,7 @@ public:
     void btnZoomFotoClick();
     void cmdSlideshowClick();
     void cmdTrovaClick() override;
+    void cmdFileClick() override;
     void cmdAnteprimaClick() override;
     void cmdStampaClick() override;
     void cmdEsportaClick() override;

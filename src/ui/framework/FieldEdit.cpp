@@ -10,9 +10,15 @@ void FieldEdit::setDateField(bool date)
     setReadOnly(date);
 }
 
+void FieldEdit::setFocusColouring(bool on)
+{
+    m_focusColouring = on;
+    applyColours(on && hasFocus());
+}
+
 void FieldEdit::applyColours(bool focused)
 {
-    m_background = focused ? kFocusBackground : kBackground;
+    m_background = focused && m_focusColouring ? kFocusBackground : kBackground;
     setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; border: 1px solid %2; border-radius: 2px;"
                                  " padding: 0px 3px; color: #1F3A5F; }")
                       .arg(m_background.name(), kBorder.name()));

@@ -20,6 +20,8 @@ public:
     explicit FieldEdit(QWidget *parent = nullptr);
 
     void setDateField(bool date);
+    // Editors that mark the focused field otherwise keep the resting colours.
+    void setFocusColouring(bool on);
     bool isDateField() const { return m_date; }
     // The background the field shows now.
     QColor background() const { return m_background; }
@@ -37,5 +39,6 @@ private:
     void applyColours(bool focused);
 
     bool m_date = false;
+    bool m_focusColouring = true;
     QColor m_background;
 };

@@ -1,6 +1,8 @@
 #include "SheetPrintWindow.h"
 
 #include "ReportOutput.h"
+#include "framework/Clock.h"
+#include "framework/ListReport.h"
 #include "framework/Messages.h"
 #include "framework/Text.h"
 
@@ -109,12 +111,22 @@ void SheetPrintWindow::btnStampaClick()
     try {
         // The design is read afresh for every print, so nothing of an earlier
         // print can remain in it.
+        if (m_sheet.initResources)
+            m_sheet.initResources();
         Report report = ReportOutput::loadDesign(m_sheet.design);
         report.setOrientation(QPageLayout::Portrait);
         if (m_sheet.hasPicture)
             report.picture(QStringLiteral("imgLogo")).picture = m_photo;
         for (const QString &name : std::as_const(m_sheet.controls))
             report.memo(name).text = Text::trimmed(controlText(m_editor, name));
+        for (const JoinedMemo &joined : std::as_const(m_sheet.joined)) {
+            QStringList parts;
+            for (const QString &name : joined.controls)
+                parts << Text::trimmed(controlText(m_editor, name));
+            report.memo(joined.memo).text = parts.join(joined.separator);
+        }
+        if (!m_sheet.footerMemo.isEmpty())
+            report.memo(m_sheet.footerMemo).text = ListReport::printedAt(Clock::now());
         report.prepare();
         if (m_action == Action::Print)
             ReportOutput::print(this, report);

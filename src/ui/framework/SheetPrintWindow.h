@@ -19,11 +19,21 @@ class SheetPrintWindow : public QDialog {
 public:
     enum class Action { Print, Preview };
 
+    // A memo that prints several controls: their trimmed texts, joined.
+    struct JoinedMemo {
+        QString memo;
+        QStringList controls;
+        QString separator;
+    };
+
     struct Sheet {
         QString design; // file of the report design, e.g. "SchedaVeicolo.json"
         QStringList controls; // editor controls, each printed into the memo of its name
         bool hasPicture = false; // the picture view imgLogo receives the window's photo
         QString fallbackPicture; // picture used when the editor has no photo to give
+        QList<JoinedMemo> joined; // filled after `controls`
+        QString footerMemo; // when set, receives "Stampa eseguita in data ... alle ore ..."
+        void (*initResources)() = nullptr; // registers the resource holding the design
     };
 
     SheetPrintWindow(QWidget *editor, Action action, Sheet sheet, const QImage &photo);

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "framework/HelpTopic.h"
+
+// The help page of the driver editor.
+HelpTopic anagraficaHelp();

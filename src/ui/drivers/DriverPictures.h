@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the drivers' pictures (a resource of the static UI library).
+void initDriverPictures();
