@@ -8,6 +8,7 @@
 #include "fleet/VehicleSearch.h"
 #include "framework/HelpTopic.h"
 #include "framework/Report.h"
+#include "scheduler/SchedulerLists.h"
 #include "shell/ShellHelp.h"
 
 #include <QDir>
@@ -25,6 +26,9 @@ const TopicSource kTopics[] = {
     &autoparcoHelp,
     &VehicleExport::help,
     &Deadlines::help,
+    &SchedulerLists::schedulerHelp,
+    &SchedulerLists::listsHelp,
+    &SchedulerLists::exportHelp,
 };
 
 ReportObject &memoOf(ReportBand &band, const QString &name)

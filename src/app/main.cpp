@@ -8,6 +8,7 @@
 // WINDOW INCLUDES (keep sorted)
 #include "deadlines/MenuScadenze.h"
 #include "fleet/Autoparco.h"
+#include "scheduler/Scadenzario.h"
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Password.h"
@@ -43,7 +44,7 @@ int main(int argc, char *argv[])
     // 7  frmAnagrafica        TfrmAnagrafica
     create<TfrmAutoparco>("frmAutoparco");
     create<TfrmMenuScadenze>("frmMenuScadenze");
-    // 32 frmScadenzario       TfrmScadenzario
+    create<TfrmScadenzario>("frmScadenzario");
     // 41 frmServizi           TfrmServizi
     // 47 frmMenuRiepCosti     TfrmMenuRiepCosti
     // 48 frmRiepCosti         TfrmRiepCosti
