@@ -192,7 +192,7 @@ void TfrmScadenzario::buildRecordArea()
     auto place = [&](std::string_view field, const QString &caption, int x, int y, int width) {
         QWidget *control = fieldControl(field);
         if (!caption.isEmpty())
-            captionLabel(caption, area, x, y, width)
+            captionLabel(caption, area, x, y, std::max(width, 140))
                 ->setObjectName(QStringLiteral("lblTxt") + QString::fromLatin1(field.data(), qsizetype(field.size())));
         control->setGeometry(x, y + kCaptionHeight + 1, width, 22);
         control->raise();
