@@ -10,6 +10,7 @@
 #include "fleet/VehicleSearch.h"
 #include "framework/HelpTopic.h"
 #include "framework/Report.h"
+#include "scheduler/SchedulerLists.h"
 #include "shell/ShellHelp.h"
 
 #include <QDir>
@@ -29,6 +30,9 @@ const TopicSource kTopics[] = {
     &Deadlines::help,
     &anagraficaHelp,
     &DriverExport::help,
+    &SchedulerLists::schedulerHelp,
+    &SchedulerLists::listsHelp,
+    &SchedulerLists::exportHelp,
 };
 
 ReportObject &memoOf(ReportBand &band, const QString &name)

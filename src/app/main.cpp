@@ -9,6 +9,7 @@
 #include "deadlines/MenuScadenze.h"
 #include "drivers/Anagrafica.h"
 #include "fleet/Autoparco.h"
+#include "scheduler/Scadenzario.h"
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Password.h"
@@ -44,7 +45,7 @@ int main(int argc, char *argv[])
     create<TfrmAnagrafica>("frmAnagrafica");
     create<TfrmAutoparco>("frmAutoparco");
     create<TfrmMenuScadenze>("frmMenuScadenze");
-    // 32 frmScadenzario       TfrmScadenzario
+    create<TfrmScadenzario>("frmScadenzario");
     // 41 frmServizi           TfrmServizi
     // 47 frmMenuRiepCosti     TfrmMenuRiepCosti
     // 48 frmRiepCosti         TfrmRiepCosti

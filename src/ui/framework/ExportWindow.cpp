@@ -42,11 +42,19 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() ? 0 : std::max<int>(int(m_rows.size()), m_rows.isEmpty() ? kEmptyRows : 0);
+        return parent.isValid() ? 0
+                                : std::max<int>(int(m_rows.size()), m_rows.isEmpty() && m_designRows ? kEmptyRows : 0);
     }
     int columnCount(const QModelIndex &parent = {}) const override
     {
         return parent.isValid() ? 0 : int(m_columns.size());
+    }
+
+    void setDesignRows(bool shown)
+    {
+        beginResetModel();
+        m_designRows = shown;
+        endResetModel();
     }
 
     QString text(int row, int column) const
@@ -74,6 +82,7 @@ public:
 private:
     QList<GridColumn> m_columns;
     QList<QStringList> m_rows;
+    bool m_designRows = true;
 };
 
 const QString ExportWindow::kRestingHint = QStringLiteral("Esportazione archivio in Microsoft Excel.");
@@ -206,6 +215,8 @@ ScanTally ExportWindow::fill(QList<QStringList> &rows)
     RecordFile file(ProgramFolder::file(m_setup.archiveName), layoutBytes(m_setup.layout));
     return ExcelExport::collectRows(file, m_setup, rows);
 }
+
+void ExportWindow::setDesignRows(bool shown) { m_model->setDesignRows(shown); }
 
 QString ExportWindow::cell(int row, int column) const { return m_model->text(row, column); }
 

@@ -40,6 +40,9 @@ protected:
     virtual ScanTally fill(QList<QStringList> &rows);
 
     const ExportSetup &setup() const { return m_setup; }
+    // Whether a grid without rows shows its ten empty design rows (the default);
+    // a list that read records and kept none of them shows no row at all.
+    void setDesignRows(bool shown);
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -2,6 +2,7 @@
 #include "Toolbar.h"
 
 #include "Calendario.h"
+#include "ChoiceBox.h"
 #include "FieldEdit.h"
 #include "Messages.h"
 #include "Pictures.h"
@@ -16,10 +17,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -249,6 +253,21 @@ void RecordEditor::buildFields()
             m_controls.push_back(box);
             continue;
         }
+        const auto choice = std::find_if(m_config.choices.cbegin(), m_config.choices.cend(),
+            [&field](const ChoiceField &c) { return c.field == field.name; });
+        if (choice != m_config.choices.cend()) {
+            auto *box = new ChoiceBox(choice->items, m_recordArea);
+            box->setObjectName(field.controlName());
+            box->lineEdit()->setMaxLength(field.width);
+            box->setFont(fieldFont);
+            box->setFixedHeight(22);
+            connect(box, &ChoiceBox::enterPressed, this, [this, i]() { focusNextField(i); });
+            if (!m_chain.empty())
+                setTabOrder(m_controls[m_chain.back()], box);
+            m_controls.push_back(box);
+            m_chain.push_back(i);
+            continue;
+        }
         auto *edit = new FieldEdit(m_recordArea);
         edit->setObjectName(field.controlName());
         edit->setMaxLength(field.width);
@@ -287,6 +306,8 @@ QString RecordEditor::controlText(std::size_t index) const
         return edit->text();
     if (auto *box = qobject_cast<QCheckBox *>(control))
         return Text::yesNo(box->isChecked());
+    if (auto *choice = qobject_cast<ChoiceBox *>(control))
+        return choice->text();
     return static_cast<QLabel *>(control)->text();
 }
 
@@ -301,6 +322,8 @@ void RecordEditor::setControlText(std::size_t index, const QString &text)
         const QString flag = Text::trimmed(text);
         if (flag == Text::kYes || flag == Text::kNo)
             box->setChecked(flag == Text::kYes);
+    } else if (auto *choice = qobject_cast<ChoiceBox *>(control)) {
+        choice->setText(text);
     } else {
         static_cast<QLabel *>(control)->setText(text);
     }
@@ -435,7 +458,7 @@ void RecordEditor::cmdSalvaClick()
             lblPosizione->setText(QString::number(file.append(record)));
             afterRecordSaved();
             if (storeBesideRecord())
-                Messages::information(this, QStringLiteral("La scheda corrente è stata inserita in archivio."));
+                Messages::information(this, m_config.insertedMessage);
         }
     } catch (const FileError &) {
         Messages::error(this, RecordFile::accessMessage());

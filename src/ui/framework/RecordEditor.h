@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <span>
@@ -37,6 +38,12 @@ public:
         QString warning;
     };
 
+    // A field typed by choosing from a drop-down list (a ChoiceBox) instead of an edit.
+    struct ChoiceField {
+        std::string_view field;
+        QStringList items;
+    };
+
     struct Config {
         std::span<const FieldDef> fields;
         QString fileName; // in the program folder
@@ -45,6 +52,8 @@ public:
         QList<RequiredField> required; // checked in this order on Save
         std::function<HelpTopic()> help;
         QSize panelSize { 996, 692 }; // everything sits on a panel of this size, centred
+        QList<ChoiceField> choices; // fields shown as drop-down lists
+        QString insertedMessage = QStringLiteral("La scheda corrente è stata inserita in archivio.");
     };
 
     explicit RecordEditor(Config config, QWidget *parent = nullptr);
@@ -64,6 +73,9 @@ public:
     // The record that Save would write now.
     QByteArray recordFromControls() const;
     RecordFile recordFile() const;
+    // The archive in the program folder; an editor over one file per year changes it.
+    void setFileName(const QString &fileName) { m_config.fileName = fileName; }
+    const QString &fileName() const { return m_config.fileName; }
 
     // Handlers of the toolbar, as the buttons call them.
     void cmdNuovoClick();
@@ -105,6 +117,8 @@ public:
 protected:
     // The area between the toolbar and the hint bar, where the fields go.
     QWidget *recordArea() const { return m_recordArea; }
+    // The centred panel holding the toolbar, the record area and the hint bar.
+    QWidget *editorPanel() const { return m_panel; }
     // A picture button of 37 x 39 in the export group, after cmdEsporta.
     QToolButton *addToolButton(const QString &name, const QString &picture, const QString &hint);
     // Moving the mouse over `widget` shows `hint` in the hint bar.

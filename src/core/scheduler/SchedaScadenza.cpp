@@ -1,0 +1,101 @@
+#include "SchedaScadenza.h"
+
+#include "framework/ListLine.h"
+#include "framework/ProgramFolder.h"
+#include "framework/Text.h"
+
+namespace SchedaScadenza {
+
+QString yearFileName(const QString &year) { return Text::trimmed(year) + QStringLiteral(".sca"); }
+
+QString yearFilePath(const QString &year) { return ProgramFolder::file(yearFileName(year)); }
+
+RecordFile yearFile(const QString &year) { return RecordFile(yearFilePath(year), kSize); }
+
+RecordFile fileAt(const QString &path) { return RecordFile(path, kSize); }
+
+const QStringList &monthNames()
+{
+    static const QStringList names { QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),
+        QStringLiteral("Aprile"), QStringLiteral("Maggio"), QStringLiteral("Giugno"), QStringLiteral("Luglio"),
+        QStringLiteral("Agosto"), QStringLiteral("Settembre"), QStringLiteral("Ottobre"), QStringLiteral("Novembre"),
+        QStringLiteral("Dicembre") };
+    return names;
+}
+
+int monthNumber(const QString &name)
+{
+    const QString wanted = Text::lowerAscii(Text::trimmed(name));
+    const QStringList &names = monthNames();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (Text::lowerAscii(names.at(i)) == wanted)
+            return int(i) + 1;
+    return 0;
+}
+
+std::optional<QString> dateText(const QString &day, const QString &month, const QString &year)
+{
+    const int number = monthNumber(month);
+    if (number == 0)
+        return std::nullopt;
+    return Text::trimmed(day) + u'/' + QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')) + u'/'
+        + Text::trimmed(year);
+}
+
+bool isImminent(const QDate &due, int notice, const QDate &today)
+{
+    return due.addDays(-notice) <= today && today <= due;
+}
+
+std::optional<int> noticeOf(const QString &text)
+{
+    const QString t = Text::trimmed(text);
+    if (t.isEmpty() || t.size() > 3)
+        return std::nullopt;
+    int value = 0;
+    for (const QChar c : t) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+QString chronoKey(const QString &data, const QString &day, const QString &hour, const QString &minute)
+{
+    return Text::trimmed(data).mid(3, 2) + Text::trimmed(day) + Text::trimmed(hour) + Text::trimmed(minute);
+}
+
+Imminence imminence(const QByteArray &record, const QDate &today)
+{
+    static const FieldSlot data = fieldSlot(kFields, "Data");
+    static const FieldSlot notice = fieldSlot(kFields, "Avviso");
+    const auto due = Text::parseDate(data.read(record));
+    const auto days = noticeOf(notice.read(record));
+    if (!due || !days)
+        return Imminence::Unreadable;
+    return isImminent(*due, *days, today) ? Imminence::Imminent : Imminence::NotImminent;
+}
+
+bool anyImminent(const QDate &today, ScanTally *tally)
+{
+    bool found = false;
+    const ScanTally scanned
+        = yearFile(QString::number(today.year())).scan([&](qint64, const QByteArray &record) {
+              switch (imminence(record, today)) {
+              case Imminence::Imminent:
+                  found = true;
+                  break;
+              case Imminence::Unreadable:
+                  return RecordFile::Step::Unreadable;
+              case Imminence::NotImminent:
+                  break;
+              }
+              return RecordFile::Step::Next;
+          });
+    if (tally)
+        *tally = scanned;
+    return found;
+}
+
+}  // namespace SchedaScadenza
