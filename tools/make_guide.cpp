@@ -3,6 +3,7 @@
 //
 //   make_guide <output.pdf>
 
+#include "costs/CostSummary.h"
 #include "deadlines/Deadlines.h"
 #include "fleet/AutoparcoHelp.h"
 #include "fleet/VehicleSearch.h"
@@ -25,6 +26,7 @@ const TopicSource kTopics[] = {
     &autoparcoHelp,
     &VehicleExport::help,
     &Deadlines::help,
+    &CostSummary::help,
 };
 
 ReportObject &memoOf(ReportBand &band, const QString &name)

@@ -6,6 +6,8 @@
 #include <QWidget>
 
 // WINDOW INCLUDES (keep sorted)
+#include "costs/MenuRiepCosti.h"
+#include "costs/RiepCosti.h"
 #include "deadlines/MenuScadenze.h"
 #include "fleet/Autoparco.h"
 #include "shell/Avvio.h"
@@ -45,8 +47,8 @@ int main(int argc, char *argv[])
     create<TfrmMenuScadenze>("frmMenuScadenze");
     // 32 frmScadenzario       TfrmScadenzario
     // 41 frmServizi           TfrmServizi
-    // 47 frmMenuRiepCosti     TfrmMenuRiepCosti
-    // 48 frmRiepCosti         TfrmRiepCosti
+    create<TfrmMenuRiepCosti>("frmMenuRiepCosti");
+    create<TfrmRiepCosti>("frmRiepCosti");
     // STARTUP TABLE END
 
     if (QWidget *gate = WindowRegistry::find(QStringLiteral("frmPassword")))
