@@ -125,10 +125,11 @@ Summary compute(const RecordFile &trips, const Filters &filters)
     const int partCount = trips.partsFor(trips.count());
     std::vector<Part> parts(static_cast<size_t>(partCount));
     const RecordFile::PartsScan scan = trips.scanParts(partCount, [&](int p, qint64, const char *record) {
+        // Only the fields a filter needs are touched.
         int matches = 0;
-        if (plate.foundIn(RawField::text(record, f.plate)))
+        if (!plate.isEmpty() && plate.foundIn(RawField::text(record, f.plate)))
             ++matches;
-        if (destination.foundIn(RawField::text(record, f.destination)))
+        if (!destination.isEmpty() && destination.foundIn(RawField::text(record, f.destination)))
             ++matches;
         if (matches < wanted)
             return RecordFile::Step::Next;

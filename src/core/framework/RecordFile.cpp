@@ -238,12 +238,12 @@ RecordFile::PartsScan RecordFile::scanParts(int parts, const PartVisitor &visit)
         const qint64 first = total * part / parts;
         const qint64 end = total * (part + 1) / parts;
         try {
-            const bool finished = visitRange(file.fd(), m_recordSize, first, end, tallies[size_t(part)],
-                [&](qint64 index, const char *data) {
-                    if (stoppedAt.load(std::memory_order_relaxed) < part)
-                        return Step::Stop;
-                    return visit(part, index, data);
-                });
+            auto visitOne = [&](qint64 index, const char *data) {
+                if (stoppedAt.load(std::memory_order_relaxed) < part)
+                    return Step::Stop;
+                return visit(part, index, data);
+            };
+            const bool finished = visitRange(file.fd(), m_recordSize, first, end, tallies[size_t(part)], visitOne);
             if (!finished) {
                 int current = stoppedAt.load();
                 while (part < current && !stoppedAt.compare_exchange_weak(current, part)) { }
