@@ -3,6 +3,7 @@
 //
 //   make_guide <output.pdf>
 
+#include "costs/CostSummary.h"
 #include "deadlines/Deadlines.h"
 #include "drivers/AnagraficaHelp.h"
 #include "drivers/DriverSearch.h"
@@ -33,6 +34,7 @@ const TopicSource kTopics[] = {
     &SchedulerLists::schedulerHelp,
     &SchedulerLists::listsHelp,
     &SchedulerLists::exportHelp,
+    &CostSummary::help,
 };
 
 ReportObject &memoOf(ReportBand &band, const QString &name)

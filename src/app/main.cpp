@@ -6,6 +6,8 @@
 #include <QWidget>
 
 // WINDOW INCLUDES (keep sorted)
+#include "costs/MenuRiepCosti.h"
+#include "costs/RiepCosti.h"
 #include "deadlines/MenuScadenze.h"
 #include "drivers/Anagrafica.h"
 #include "fleet/Autoparco.h"
@@ -47,8 +49,8 @@ int main(int argc, char *argv[])
     create<TfrmMenuScadenze>("frmMenuScadenze");
     create<TfrmScadenzario>("frmScadenzario");
     // 41 frmServizi           TfrmServizi
-    // 47 frmMenuRiepCosti     TfrmMenuRiepCosti
-    // 48 frmRiepCosti         TfrmRiepCosti
+    create<TfrmMenuRiepCosti>("frmMenuRiepCosti");
+    create<TfrmRiepCosti>("frmRiepCosti");
     // STARTUP TABLE END
 
     if (QWidget *gate = WindowRegistry::find(QStringLiteral("frmPassword")))

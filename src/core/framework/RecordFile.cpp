@@ -6,11 +6,17 @@
 
 #include <algorithm>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <exception>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -203,44 +209,116 @@ qint64 RecordFile::append(const QByteArray &record) const
     return index + 1;
 }
 
-ScanTally RecordFile::scan(const Visitor &visit) const
+namespace {
+
+// About this many bytes a read: large enough that the calls cost nothing, small
+// enough that a block is still in the cache when its records are visited.
+constexpr qint64 kBlockBytes = 256 * 1024;
+
+// Visits records [first, end) read in blocks; a record the file cannot give
+// back is counted and skipped, the records around it are still visited.
+// Returns false when the visitor asked to stop.
+template <typename Visit>
+bool visitRange(int fd, int recordSize, qint64 first, qint64 end, ScanTally &tally, Visit &&visit)
 {
-    Descriptor file(open());
-    const qint64 total = fileSize(file.fd()) / m_recordSize;
-    // About a megabyte a read; the visitor still sees one record at a time.
-    const qint64 blockRecords = std::max<qint64>(1, (1 << 20) / m_recordSize);
-    ScanTally tally;
-    QByteArray block(blockRecords * m_recordSize, Qt::Uninitialized);
-    auto visitOne = [&](qint64 index, const char *data) {
-        const Step step = visit(index, QByteArray::fromRawData(data, m_recordSize));
-        if (step == Step::Unreadable)
-            tally.skip(index);
-        return step != Step::Stop;
-    };
-    for (qint64 first = 0; first < total; first += blockRecords) {
-        const qint64 n = std::min(blockRecords, total - first);
+    const qint64 blockRecords = std::max<qint64>(1, kBlockBytes / recordSize);
+    QByteArray block(std::min(blockRecords, std::max<qint64>(1, end - first)) * recordSize, Qt::Uninitialized);
+    for (qint64 start = first; start < end; start += blockRecords) {
+        const qint64 n = std::min(blockRecords, end - start);
         bool whole = true;
         try {
-            readAll(file.fd(), block.data(), n * m_recordSize, first * m_recordSize);
+            readAll(fd, block.data(), n * recordSize, start * recordSize);
         } catch (const FileError &) {
             whole = false;
         }
         for (qint64 i = 0; i < n; ++i) {
-            const qint64 index = first + i;
-            char *data = block.data() + i * m_recordSize;
+            const qint64 index = start + i;
+            char *data = block.data() + i * recordSize;
             if (!whole) {
                 // The block failed somewhere: take its records one by one, so
                 // every record that can be read still is.
                 try {
-                    readAll(file.fd(), data, m_recordSize, index * m_recordSize);
+                    readAll(fd, data, recordSize, index * recordSize);
                 } catch (const FileError &) {
                     tally.skip(index);
                     continue;
                 }
             }
-            if (!visitOne(index, data))
-                return tally;
+            const RecordFile::Step step = visit(index, static_cast<const char *>(data));
+            if (step == RecordFile::Step::Unreadable)
+                tally.skip(index);
+            else if (step == RecordFile::Step::Stop)
+                return false;
         }
     }
+    return true;
+}
+
+} // namespace
+
+ScanTally RecordFile::scan(const Visitor &visit) const
+{
+    Descriptor file(open());
+    const qint64 total = fileSize(file.fd()) / m_recordSize;
+    ScanTally tally;
+    visitRange(file.fd(), m_recordSize, 0, total, tally, [&](qint64 index, const char *data) {
+        return visit(index, QByteArray::fromRawData(data, m_recordSize));
+    });
     return tally;
+}
+
+int RecordFile::partsFor(qint64 records) const
+{
+    // Below a few megabytes a second thread costs more than it saves.
+    if (records * m_recordSize < 4 * 1024 * 1024)
+        return 1;
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+}
+
+RecordFile::PartsScan RecordFile::scanParts(int parts, const PartVisitor &visit) const
+{
+    Descriptor file(open());
+    const qint64 total = fileSize(file.fd()) / m_recordSize;
+    parts = std::max(1, parts);
+    // The first run that stopped; later runs end when they see it.
+    std::atomic<int> stoppedAt { parts };
+    std::vector<ScanTally> tallies(static_cast<size_t>(parts));
+    std::vector<std::exception_ptr> failures(static_cast<size_t>(parts));
+    auto run = [&](int part) {
+        const qint64 first = total * part / parts;
+        const qint64 end = total * (part + 1) / parts;
+        try {
+            auto visitOne = [&](qint64 index, const char *data) {
+                if (stoppedAt.load(std::memory_order_relaxed) < part)
+                    return Step::Stop;
+                return visit(part, index, data);
+            };
+            const bool finished = visitRange(file.fd(), m_recordSize, first, end, tallies[size_t(part)], visitOne);
+            if (!finished) {
+                int current = stoppedAt.load();
+                while (part < current && !stoppedAt.compare_exchange_weak(current, part)) { }
+            }
+        } catch (...) {
+            failures[size_t(part)] = std::current_exception();
+            int current = stoppedAt.load();
+            while (part < current && !stoppedAt.compare_exchange_weak(current, part)) { }
+        }
+    };
+    // pread() on one descriptor is safe from several threads: each read names its offset.
+    std::vector<std::thread> workers;
+    for (int part = 1; part < parts; ++part)
+        workers.emplace_back(run, part);
+    run(0);
+    for (std::thread &worker : workers)
+        worker.join();
+
+    PartsScan result;
+    const int counted = std::min(parts, stoppedAt.load() + 1);
+    for (int part = 0; part < counted; ++part) {
+        if (failures[size_t(part)])
+            std::rethrow_exception(failures[size_t(part)]);
+        result.tally.merge(tallies[size_t(part)]);
+    }
+    result.parts = counted;
+    return result;
 }

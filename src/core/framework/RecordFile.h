@@ -52,6 +52,25 @@ public:
     // cannot be opened at all.
     ScanTally scan(const Visitor &visit) const;
 
+    // The same scan split over several threads for the large archives: the
+    // records are cut into `parts` runs that follow each other in file order,
+    // and each run is read in blocks and visited on a thread of its own, in file
+    // order within the run. The visitor gets the run's number and a view of the
+    // record (recordSize() bytes, valid only during the call); it must touch
+    // only what belongs to its run, so a caller keeps one result per run and
+    // joins them in run order to get file order. A Stop ends its run and every
+    // later run; the result says how many runs count. Throws FileError only when
+    // the file cannot be opened, and rethrows what a visitor threw.
+    using PartVisitor = std::function<Step(int part, qint64 index, const char *record)>;
+    struct PartsScan {
+        ScanTally tally;
+        int parts = 0; // runs whose results count
+    };
+    PartsScan scanParts(int parts, const PartVisitor &visit) const;
+    // How many runs pay for an archive of `records` records of this size on
+    // this machine: one for small files, one per core for large ones.
+    int partsFor(qint64 records) const;
+
     // Opens (creating when missing) and closes again: what a window does on show.
     void touch() const;
 

@@ -50,6 +50,12 @@ void LineList::setLines(QStringList lines)
     m_model->setStringList(m_lines);
 }
 
+void LineList::setSortedLines(QStringList lines)
+{
+    m_lines = std::move(lines);
+    m_model->setStringList(m_lines);
+}
+
 void LineList::clear()
 {
     m_lines.clear();

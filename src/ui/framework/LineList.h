@@ -16,6 +16,9 @@ public:
     explicit LineList(QWidget *parent = nullptr);
 
     void setLines(QStringList lines);
+    // Lines that are already in list order (ListLines::sort's), as a scan that
+    // sorted them on its own threads gives them: shown without sorting again.
+    void setSortedLines(QStringList lines);
     const QStringList &lines() const { return m_lines; }
     int count() const { return int(m_lines.size()); }
     void clear();

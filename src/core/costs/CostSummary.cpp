@@ -1,0 +1,257 @@
+#include "CostSummary.h"
+
+#include "framework/ListLine.h"
+#include "framework/ProgramFolder.h"
+#include "framework/RawField.h"
+#include "framework/RecordFile.h"
+#include "framework/Text.h"
+#include "trips/SchedaViaggio.h"
+
+#include <algorithm>
+#include <array>
+#include <thread>
+#include <vector>
+
+namespace CostSummary {
+
+namespace {
+
+FieldSlot slot(std::string_view name) { return fieldSlot(SchedaViaggio::kFields, name); }
+
+// The fields the summary reads, found once.
+struct Slots {
+    FieldSlot departure = slot("DataPartenza");
+    FieldSlot returned = slot("DataRientro");
+    FieldSlot destination = slot("Luogo");
+    FieldSlot vehicle = slot("Veicolo");
+    FieldSlot plate = slot("Targa");
+    FieldSlot litres = slot("LitriTot");
+    FieldSlot kilometres = slot("KmPercorsi");
+    FieldSlot cost = slot("ImportoTot");
+};
+
+const Slots &fields()
+{
+    static const Slots value;
+    return value;
+}
+
+// The fixed texts of the line and the width of the columns after each.
+struct Piece {
+    const char16_t *prefix;
+    FieldSlot Slots::*field;
+    int width; // 0: the trimmed text, not padded
+};
+const std::array<Piece, 8> kPieces { {
+    { u"Dal: ", &Slots::departure, 10 },
+    { u"  Al: ", &Slots::returned, 10 },
+    { u"  ", &Slots::destination, 25 },
+    { u"  ", &Slots::vehicle, 25 },
+    { u"  Targa: ", &Slots::plate, 10 },
+    { u"  Litri: ", &Slots::litres, 5 },
+    { u"  Km: ", &Slots::kilometres, 10 },
+    { u"  Costo: \u20AC ", &Slots::cost, 0 },
+} };
+
+// Every piece but the cost's own text: 145 characters.
+int fixedLength()
+{
+    static const int length = [] {
+        int sum = 0;
+        for (const Piece &piece : kPieces)
+            sum += int(std::char_traits<char16_t>::length(piece.prefix)) + piece.width;
+        return sum;
+    }();
+    return length;
+}
+
+QString buildLine(const char *record)
+{
+    const Slots &f = fields();
+    const std::string_view cost = RawField::text(record, f.cost);
+    QString line(fixedLength() + qsizetype(cost.size()), Qt::Uninitialized);
+    QChar *out = line.data();
+    for (const Piece &piece : kPieces) {
+        for (const char16_t *p = piece.prefix; *p; ++p)
+            *out++ = QChar(*p);
+        const std::string_view text = RawField::text(record, f.*piece.field);
+        if (piece.width > 0)
+            RawField::column(text, piece.width, out);
+        else
+            RawField::decode(text, out);
+    }
+    return line;
+}
+
+// A listed trip: its line, the line's sort key, and its three numbers.
+struct Entry {
+    QString key;
+    QString line;
+};
+struct Part {
+    std::vector<Entry> entries; // file order until sorted
+    std::vector<std::array<double, 3>> values; // file order
+};
+
+bool keyLess(const Entry &a, const Entry &b) { return a.key < b.key; }
+
+} // namespace
+
+int filtersInUse(const Filters &filters)
+{
+    return int(!Text::trimmed(filters.plate).isEmpty()) + int(!Text::trimmed(filters.destination).isEmpty());
+}
+
+QString Summary::litresText() const { return Text::fromNumber(litres); }
+QString Summary::kilometresText() const { return Text::fromNumber(kilometres); }
+QString Summary::costText() const { return Text::amountText(Text::fromNumber(cost)); }
+
+QString lineText(const QByteArray &record)
+{
+    if (record.size() < SchedaViaggio::kSize)
+        return lineText(SchedaViaggio::fromBytes(record).bytes());
+    return buildLine(record.constData());
+}
+
+Summary compute(const RecordFile &trips, const Filters &filters)
+{
+    const Slots &f = fields();
+    const int wanted = filtersInUse(filters);
+    const RawField::Needle plate(filters.plate);
+    const RawField::Needle destination(filters.destination);
+    const int from = RawField::dateKey(filters.from);
+    const int to = RawField::dateKey(filters.to);
+
+    const int partCount = trips.partsFor(trips.count());
+    std::vector<Part> parts(static_cast<size_t>(partCount));
+    const RecordFile::PartsScan scan = trips.scanParts(partCount, [&](int p, qint64, const char *record) {
+        // Only the fields a filter needs are touched.
+        int matches = 0;
+        if (!plate.isEmpty() && plate.foundIn(RawField::text(record, f.plate)))
+            ++matches;
+        if (!destination.isEmpty() && destination.foundIn(RawField::text(record, f.destination)))
+            ++matches;
+        if (matches < wanted)
+            return RecordFile::Step::Next;
+        const auto departed = RawField::dateKey(RawField::text(record, f.departure));
+        if (!departed)
+            return RecordFile::Step::Unreadable;
+        if (*departed < from || *departed > to)
+            return RecordFile::Step::Next;
+        const auto litres = RawField::number(RawField::text(record, f.litres));
+        const auto kilometres = RawField::number(RawField::text(record, f.kilometres));
+        const auto cost = RawField::number(RawField::text(record, f.cost));
+        if (!litres || !kilometres || !cost)
+            return RecordFile::Step::Unreadable;
+        Part &part = parts[size_t(p)];
+        QString line = buildLine(record);
+        QString key = Text::upperAscii(line);
+        part.entries.push_back({ std::move(key), std::move(line) });
+        part.values.push_back({ *litres, *kilometres, *cost });
+        return RecordFile::Step::Next;
+    });
+    parts.resize(size_t(scan.parts));
+
+    Summary summary;
+    summary.tally = scan.tally;
+    // Summed in file order, as one pass over the file would.
+    for (const Part &part : parts)
+        for (const auto &[litres, kilometres, cost] : part.values) {
+            summary.litres += litres;
+            summary.kilometres += kilometres;
+            summary.cost += cost;
+        }
+
+    // Each run sorts its own lines on its own thread; the sorted runs are then
+    // merged, earlier runs first among equal keys, which is the stable order of
+    // the whole list.
+    std::vector<std::thread> sorters;
+    for (size_t p = 1; p < parts.size(); ++p)
+        sorters.emplace_back([&parts, p] { std::stable_sort(parts[p].entries.begin(), parts[p].entries.end(), keyLess); });
+    if (!parts.empty())
+        std::stable_sort(parts[0].entries.begin(), parts[0].entries.end(), keyLess);
+    for (std::thread &sorter : sorters)
+        sorter.join();
+    std::vector<Entry> merged;
+    for (Part &part : parts) {
+        if (merged.empty()) {
+            merged = std::move(part.entries);
+            continue;
+        }
+        std::vector<Entry> next;
+        next.reserve(merged.size() + part.entries.size());
+        std::merge(std::make_move_iterator(merged.begin()), std::make_move_iterator(merged.end()),
+            std::make_move_iterator(part.entries.begin()), std::make_move_iterator(part.entries.end()),
+            std::back_inserter(next), keyLess);
+        merged = std::move(next);
+    }
+    summary.lines.reserve(qsizetype(merged.size()));
+    for (Entry &entry : merged)
+        summary.lines.append(std::move(entry.line));
+    return summary;
+}
+
+Summary compute(const Filters &filters)
+{
+    const RecordFile trips(ProgramFolder::file(QString::fromLatin1(SchedaViaggio::kFileName)), SchedaViaggio::kSize);
+    return compute(trips, filters);
+}
+
+QString intervalText(const QString &from, const QString &to)
+{
+    return QStringLiteral("Dal   ") + Text::trimmed(from) + QStringLiteral("   al   ") + Text::trimmed(to);
+}
+
+QString printTitle(const QString &plateHeader)
+{
+    return QStringLiteral("Riepilogo consumi carburante e km percorsi   -   Targa veicolo:  ") + Text::trimmed(plateHeader);
+}
+
+QStringList printLines(const QStringList &lines, const QString &interval, const QString &litres,
+    const QString &kilometres, const QString &cost)
+{
+    QStringList out = lines;
+    out << QStringLiteral("- - - - - - - - - - - - - - - -")
+        << QStringLiteral("INTERVALLO SELEZIONATO:            ") + Text::trimmed(interval)
+        << QStringLiteral("TOTALE LITRI CARBURANTE:           ") + Text::trimmed(litres)
+        << QStringLiteral("KM PERCORSI:                       ") + Text::trimmed(kilometres)
+        << QStringLiteral("TOTALE COSTI CARBURANTE:           \u20AC ") + Text::trimmed(cost);
+    return out;
+}
+
+HelpTopic help()
+{
+    return {
+        QStringLiteral("App Riepilogo consumi carburante e chilometri percorsi"),
+        {
+            QStringLiteral(
+                "L'app Riepilogo consumi carburante e chilometri percorsi consente di ottenere il resoconto dei "
+                "consumi di carburante e dei chilometri percorsi da un determinato automezzo o da tutti i veicoli del "
+                "parco auto in un intervallo di tempo selezionato dall'utente sulla base dei dati inseriti nel "
+                "registro dei viaggi."),
+            QStringLiteral(
+                "Per ottenere il riepilogo indicare l'anno solare di interesse, la targa del veicolo (digitandola "
+                "oppure scegliendola dal parco automezzi con il pulsante accanto alla casella) e/o il luogo di "
+                "destinazione, scegliere dagli elenchi a cascata il giorno e il mese di inizio e di fine "
+                "dell'intervallo e premere il pulsante Visualizza riepilogo."),
+            QStringLiteral(
+                "Il riepilogo elenca, una riga per ciascuno, i viaggi partiti nell'intervallo selezionato: date di "
+                "partenza e di rientro, luogo di destinazione, veicolo e targa, litri di carburante, chilometri "
+                "percorsi e costo del carburante."),
+            QStringLiteral(
+                "Sotto l'elenco sono riportati l'intervallo selezionato e i totali dei litri di carburante, dei "
+                "chilometri percorsi e dei costi del carburante di tutti i viaggi elencati."),
+            QStringLiteral(
+                "Per ottenere il riepilogo relativo a tutti i viaggi dell'intero parco auto, lasciare in bianco i "
+                "campi di testo della targa e del luogo di destinazione."),
+            QStringLiteral(
+                "Il riepilogo di un singolo veicolo si basa sulla targa registrata nelle schede del registro dei "
+                "viaggi: è quindi importante che in ogni viaggio la targa del veicolo sia indicata correttamente, "
+                "preferibilmente scegliendola dal parco automezzi."),
+            QStringLiteral(
+                "Il pulsante Stampa riepilogo stampa l'elenco dei viaggi con l'intervallo selezionato e i totali."),
+        },
+    };
+}
+
+} // namespace CostSummary

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "framework/HelpTopic.h"
+#include "framework/ScanTally.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class RecordFile;
+
+// The fuel and cost summary over the trip log: the trips that departed within a
+// period and whose plate and destination contain the filters, one line each,
+// with their litres, kilometres and fuel cost totalled. The window and the
+// command-line program both call it.
+namespace CostSummary {
+
+struct Filters {
+    QString plate; // contained in Targa, A-Z folded; as typed, blanks included
+    QString destination; // contained in Luogo, likewise
+    QDate from; // departure dates from `from` to `to`, both included
+    QDate to;
+};
+
+// The filters in use: those whose trimmed text is not empty (0, 1 or 2).
+int filtersInUse(const Filters &filters);
+
+struct Summary {
+    QStringList lines; // in list order: sorted with a-z taken as capitals
+    double litres = 0;
+    double kilometres = 0;
+    double cost = 0;
+    ScanTally tally; // trips that could not be read and were left out
+
+    QString litresText() const;
+    QString kilometresText() const;
+    QString costText() const; // an amount: two decimals at least
+};
+
+// Scans the trip file. A trip that passes the filters but whose departure date
+// is not a date, or that falls in the period but whose LitriTot, KmPercorsi or
+// ImportoTot is not a number, is left out and counted in the tally; every other
+// trip is still listed and totalled. Throws FileError when the file cannot be
+// opened (a missing file is created empty).
+Summary compute(const RecordFile &trips, const Filters &filters);
+// The same over Registro_Viaggi.pro in the program folder.
+Summary compute(const Filters &filters);
+
+// The list line of a trip record.
+QString lineText(const QByteArray &record);
+
+// "Dal   dd/mm/yyyy   al   dd/mm/yyyy"
+QString intervalText(const QString &from, const QString &to);
+// The print's title for the plate shown in the header.
+QString printTitle(const QString &plateHeader);
+// The printed memo: the list's lines, then the separator, period and totals.
+QStringList printLines(const QStringList &lines, const QString &interval, const QString &litres,
+    const QString &kilometres, const QString &cost);
+
+HelpTopic help();
+
+} // namespace CostSummary

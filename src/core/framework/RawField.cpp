@@ -1,0 +1,161 @@
+#include "RawField.h"
+
+#include "Cp1252.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+
+namespace RawField {
+
+namespace {
+
+bool isBlank(unsigned char c) { return c <= 0x20; }
+
+// Every byte's character, taken once from the code page's own decoder.
+const std::array<char16_t, 256> &charTable()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t {};
+        char bytes[256];
+        for (int i = 0; i < 256; ++i)
+            bytes[i] = static_cast<char>(i);
+        const QString all = Cp1252::decode(bytes, 256);
+        for (int i = 0; i < 256; ++i)
+            t[size_t(i)] = all.at(i).unicode();
+        return t;
+    }();
+    return table;
+}
+
+char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
+
+} // namespace
+
+std::string_view text(const char *record, FieldSlot slot)
+{
+    const char *p = record + slot.offset;
+    int length = std::min<int>(static_cast<unsigned char>(p[0]), slot.width);
+    ++p;
+    while (length > 0 && isBlank(static_cast<unsigned char>(*p))) {
+        ++p;
+        --length;
+    }
+    while (length > 0 && isBlank(static_cast<unsigned char>(p[length - 1])))
+        --length;
+    return { p, size_t(length) };
+}
+
+std::optional<double> number(std::string_view bytes)
+{
+    // The grammar of Text::toNumber: an optional sign, digits with at most one
+    // "," among them (at least one digit in all), an optional exponent.
+    size_t begin = 0;
+    size_t end = bytes.size();
+    while (begin < end && isBlank(static_cast<unsigned char>(bytes[begin])))
+        ++begin;
+    while (end > begin && isBlank(static_cast<unsigned char>(bytes[end - 1])))
+        --end;
+    if (begin == end || end - begin > 64)
+        return std::nullopt;
+    char ascii[72];
+    size_t n = 0;
+    size_t i = begin;
+    bool negative = false;
+    if (bytes[i] == '+' || bytes[i] == '-')
+        negative = bytes[i++] == '-';
+    size_t mantissa = 0;
+    auto digits = [&]() {
+        size_t count = 0;
+        while (i < end && bytes[i] >= '0' && bytes[i] <= '9') {
+            ascii[n++] = bytes[i++];
+            ++count;
+        }
+        return count;
+    };
+    mantissa += digits();
+    if (i < end && bytes[i] == ',') {
+        ascii[n++] = '.';
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return std::nullopt;
+    if (i < end && (bytes[i] == 'e' || bytes[i] == 'E')) {
+        ascii[n++] = 'e';
+        ++i;
+        if (i < end && (bytes[i] == '+' || bytes[i] == '-'))
+            ascii[n++] = bytes[i++];
+        if (digits() == 0)
+            return std::nullopt;
+    }
+    if (i != end)
+        return std::nullopt;
+    const char *first = ascii;
+    const char *last = ascii + n;
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || ptr != last)
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+std::optional<int> dateKey(std::string_view b)
+{
+    if (b.size() != 10 || b[2] != '/' || b[5] != '/')
+        return std::nullopt;
+    for (int i : { 0, 1, 3, 4, 6, 7, 8, 9})
+        if (b[size_t(i)] < '0' || b[size_t(i)] > '9')
+            return std::nullopt;
+    auto two = [&b](size_t at) { return (b[at] - '0') * 10 + (b[at + 1] - '0'); };
+    const int day = two(0);
+    const int month = two(3);
+    const int year = two(6) * 100 + two(8);
+    if (!QDate::isValid(year, month, day))
+        return std::nullopt;
+    return year * 10000 + month * 100 + day;
+}
+
+int dateKey(const QDate &date) { return date.year() * 10000 + date.month() * 100 + date.day(); }
+
+void decode(std::string_view bytes, QChar *&out)
+{
+    const auto &table = charTable();
+    for (char c : bytes)
+        *out++ = QChar(table[static_cast<unsigned char>(c)]);
+}
+
+void column(std::string_view bytes, int width, QChar *&out)
+{
+    const size_t shown = std::min(bytes.size(), size_t(width));
+    decode(bytes.substr(0, shown), out);
+    for (size_t i = shown; i < size_t(width); ++i)
+        *out++ = u' ';
+}
+
+Needle::Needle(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const QByteArray encoded = Cp1252::encode(text);
+    // A character the code page has no byte for came back as "?": no field holds it.
+    if (Cp1252::decode(encoded) != text)
+        return;
+    m_folded.resize(size_t(encoded.size()));
+    for (qsizetype i = 0; i < encoded.size(); ++i)
+        m_folded[size_t(i)] = foldAscii(encoded.at(i));
+    m_findable = true;
+}
+
+bool Needle::foundIn(std::string_view haystack) const
+{
+    if (!m_findable || haystack.size() < m_folded.size())
+        return false;
+    char folded[256];
+    const size_t n = std::min(haystack.size(), sizeof folded);
+    for (size_t i = 0; i < n; ++i)
+        folded[i] = foldAscii(haystack[i]);
+    return std::string_view(folded, n).find(m_folded) != std::string_view::npos;
+}
+
+} // namespace RawField

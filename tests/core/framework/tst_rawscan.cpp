@@ -1,0 +1,143 @@
+#include "TestSupport.h"
+#include "framework/RawField.h"
+#include "framework/RecordFile.h"
+#include "framework/Text.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <mutex>
+
+// The byte-level field readers the large scans use, against the decoded-text
+// rules they stand for, and the scan split over threads.
+class TestRawScan : public QObject {
+    Q_OBJECT
+
+    static std::string bytes(const QString &text)
+    {
+        const QByteArray encoded = text.toLatin1();
+        return std::string(encoded.constData(), size_t(encoded.size()));
+    }
+
+private slots:
+    void numbersAsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char *text : { "0", "40", " 12 ", "12,5", "-150", "+3", "0,1", "1,", ",5", "1e5", "1,5E+3", "2e-2",
+                 "", " ", ",", "1,2,3", "1.5", "abc", "12a", "1e", "e5", "--1", "1 000", "1e999", "007,50" })
+            QTest::newRow(text) << QString::fromLatin1(text);
+    }
+    void numbersAsText()
+    {
+        QFETCH(QString, text);
+        const auto expected = Text::toNumber(text);
+        const auto raw = RawField::number(bytes(text));
+        QCOMPARE(raw.has_value(), expected.has_value());
+        if (expected)
+            QCOMPARE(*raw, *expected);
+    }
+
+    void datesAsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char *text : { "01/01/2026", "29/02/2028", "29/02/2026", "31/04/2026", "00/01/2026", "1/01/2026",
+                 "01-01-2026", "01/13/2026", "aa/bb/cccc", "", "01/01/20266" })
+            QTest::newRow(text) << QString::fromLatin1(text);
+    }
+    void datesAsText()
+    {
+        QFETCH(QString, text);
+        const auto expected = Text::parseDate(text);
+        const auto raw = RawField::dateKey(bytes(text));
+        QCOMPARE(raw.has_value(), expected.has_value());
+        if (expected)
+            QCOMPARE(*raw, RawField::dateKey(*expected));
+    }
+
+    void needles_data()
+    {
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("case of a-z") << "ab" << "KAB01" << true;
+        QTest::newRow("capitals typed") << "MILANO" << "via milano 3" << true;
+        QTest::newRow("accent not folded") << "è" << "È" << false;
+        QTest::newRow("accent as stored") << "È" << "Città di Èze" << true;
+        QTest::newRow("euro sign") << "€" << "costo 5 €" << true;
+        QTest::newRow("blank typed") << "o " << "Milano" << false;
+        QTest::newRow("empty finds nothing") << "" << "Milano" << false;
+        QTest::newRow("outside the code page") << "\u4E2D" << "?" << false;
+        QTest::newRow("longer than the field") << "Milano Nord" << "Milano" << false;
+    }
+    void needles()
+    {
+        QFETCH(QString, needle);
+        QFETCH(QString, field);
+        QFETCH(bool, found);
+        // The field as a record holds it: a short string in Windows-1252.
+        QByteArray record(64, '\0');
+        ShortString::put(record, 0, 60, field);
+        const std::string_view text = RawField::text(record.constData(), { 0, 60 });
+        QCOMPARE(RawField::Needle(needle).foundIn(text), found);
+        QCOMPARE(!needle.isEmpty() && Text::lowerAscii(field).contains(Text::lowerAscii(needle)), found);
+    }
+
+    void lengthByteAboveTheWidthReadsAsTheWidth()
+    {
+        QByteArray record("\xff" "abcdefgh", 9);
+        QCOMPARE(RawField::text(record.constData(), { 0, 5 }), std::string_view("abcde"));
+    }
+
+    // Every record visited once, in file order within each run, the runs in
+    // file order; an unreadable record is counted wherever it lies.
+    void partsCoverTheFileInOrder()
+    {
+        TempProgramFolder folder;
+        const int size = 100;
+        QFile file(folder.file("prova.pro"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 5000; ++i) {
+            QByteArray record(size, '\0');
+            std::memcpy(record.data(), &i, sizeof i);
+            file.write(record);
+        }
+        file.close();
+        const RecordFile archive(folder.file("prova.pro"), size);
+        for (int parts : { 1, 2, 3, 7 }) {
+            std::vector<QList<qint64>> seen(static_cast<size_t>(parts));
+            const auto scan = archive.scanParts(parts, [&](int part, qint64 index, const char *record) {
+                int stored = 0;
+                std::memcpy(&stored, record, sizeof stored);
+                if (stored != index)
+                    return RecordFile::Step::Stop;
+                seen[size_t(part)].append(index);
+                return index % 1000 == 999 ? RecordFile::Step::Unreadable : RecordFile::Step::Next;
+            });
+            QCOMPARE(scan.parts, parts);
+            QList<qint64> all;
+            for (const auto &run : seen)
+                all.append(run);
+            QCOMPARE(all.size(), 5000);
+            for (qint64 i = 0; i < 5000; ++i)
+                QCOMPARE(all.at(i), i);
+            QCOMPARE(scan.tally.unreadable(), 5);
+            QCOMPARE(scan.tally.firstPositions(), (QList<qint64> { 1000, 2000, 3000, 4000, 5000 }));
+        }
+        // A stop in the second run: the first still counts, the later ones do not.
+        std::mutex guard;
+        qint64 stoppedAt = -1;
+        const auto stopped = archive.scanParts(3, [&](int part, qint64 index, const char *) {
+            if (part == 1 && index == 2000) {
+                std::lock_guard lock(guard);
+                stoppedAt = index;
+                return RecordFile::Step::Stop;
+            }
+            return RecordFile::Step::Next;
+        });
+        QCOMPARE(stopped.parts, 2);
+        QCOMPARE(stoppedAt, 2000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRawScan)
+#include "tst_rawscan.moc"
