@@ -9,6 +9,8 @@
 #include "framework/HelpTopic.h"
 #include "framework/Report.h"
 #include "shell/ShellHelp.h"
+#include "trips/ServiziHelp.h"
+#include "trips/TripLists.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +27,8 @@ const TopicSource kTopics[] = {
     &autoparcoHelp,
     &VehicleExport::help,
     &Deadlines::help,
+    &serviziHelp,
+    &TripExport::help,
 };
 
 ReportObject &memoOf(ReportBand &band, const QString &name)

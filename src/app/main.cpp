@@ -11,6 +11,7 @@
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Password.h"
+#include "trips/Servizi.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ int main(int argc, char *argv[])
     create<TfrmAutoparco>("frmAutoparco");
     create<TfrmMenuScadenze>("frmMenuScadenze");
     // 32 frmScadenzario       TfrmScadenzario
-    // 41 frmServizi           TfrmServizi
+    create<TfrmServizi>("frmServizi");
     // 47 frmMenuRiepCosti     TfrmMenuRiepCosti
     // 48 frmRiepCosti         TfrmRiepCosti
     // STARTUP TABLE END

@@ -115,6 +115,8 @@ void SheetPrintWindow::btnStampaClick()
             report.picture(QStringLiteral("imgLogo")).picture = m_photo;
         for (const QString &name : std::as_const(m_sheet.controls))
             report.memo(name).text = Text::trimmed(controlText(m_editor, name));
+        if (m_sheet.complete)
+            m_sheet.complete(report);
         report.prepare();
         if (m_action == Action::Print)
             ReportOutput::print(this, report);

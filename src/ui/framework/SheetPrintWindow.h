@@ -4,6 +4,10 @@
 #include <QImage>
 #include <QStringList>
 
+#include <functional>
+
+class Report;
+
 class QLabel;
 class QPushButton;
 
@@ -24,6 +28,9 @@ public:
         QStringList controls; // editor controls, each printed into the memo of its name
         bool hasPicture = false; // the picture view imgLogo receives the window's photo
         QString fallbackPicture; // picture used when the editor has no photo to give
+        // Fills the memos that are not a control's text (composed lines, the print
+        // date), after the controls' memos; may throw like the lookups do.
+        std::function<void(Report &report)> complete;
     };
 
     SheetPrintWindow(QWidget *editor, Action action, Sheet sheet, const QImage &photo);
