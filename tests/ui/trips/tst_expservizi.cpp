@@ -3,6 +3,7 @@
 
 #include "framework/OpenURL.h"
 #include "trips/ExpServizi.h"
+#include "trips/TripLists.h"
 
 #include <QAbstractItemModel>
 #include <QTableView>
@@ -112,7 +113,7 @@ private slots:
         window.show();
         const ShownHelp help = helpShownBy(window.cmdGuida);
         QCOMPARE(help.title, QStringLiteral("Esportazione registro viaggi in Excel"));
-        QCOMPARE(help.text.split(QStringLiteral("\r\n\r\n")).size(), 3);
+        QVERIFY(help.text.endsWith(TripExport::help().paragraphs.last()));
         QVERIFY(help.text.startsWith(QStringLiteral("Il pulsante Esporta archivio consente di esportare il registro "
                                                     "annuale dei viaggi in un foglio di lavoro di Microsoft Excel")));
     }

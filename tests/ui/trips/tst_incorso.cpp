@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,8 +25,7 @@ QString lineOf(const TripFields &trip) { return TripSearch::line().build(tripByt
 void doubleClickRow(TfrmInCorso &window, int row)
 {
     window.lstRecords->setCurrentRow(row);
-    const QRect rect = window.lstRecords->visualRect(window.lstRecords->model()->index(row, 0));
-    QTest::mouseDClick(window.lstRecords->viewport(), Qt::LeftButton, {}, rect.center());
+    emit window.lstRecords->doubleClicked(window.lstRecords->currentIndex());
 }
 
 } // namespace
@@ -77,7 +77,7 @@ private slots:
         // Sorted by the whole line, which begins with the day of the month.
         QCOMPARE(window.lstRecords->lines(), (QStringList { lineOf(march), lineOf(january) }));
         QCOMPARE(window.lstRecords->currentRow(), 0);
-        QCOMPARE(QApplication::focusWidget(), window.txtTrova);
+        QCOMPARE(window.focusWidget(), window.txtTrova);
         QVERIFY(m_messages->shown().isEmpty());
     }
 

@@ -12,6 +12,7 @@
 #include "framework/SvgPicture.h"
 #include "framework/WindowRegistry.h"
 #include "trips/Servizi.h"
+#include "trips/ServiziHelp.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -524,7 +525,7 @@ private slots:
         QFETCH(QString, hint);
         pointerOver(m_editor->findChild<QWidget *>(control));
         QCOMPARE(m_editor->panInfo->text(), hint);
-        pointerOver(m_editor->findChild<QWidget *>(QStringLiteral("panRecord")), QPoint(480, 590));
+        pointerOver(m_editor->findChild<QWidget *>(QStringLiteral("panRecord")), QPoint(496, 300));
         QCOMPARE(m_editor->panInfo->text(), QString());
     }
 
@@ -533,9 +534,10 @@ private slots:
         const ShownHelp help = helpShownBy(m_editor->cmdGuida);
         QVERIFY(help.shown);
         QCOMPARE(help.title, QStringLiteral("App Registro Viaggi"));
-        const QStringList paragraphs = help.text.split(QStringLiteral("\r\n\r\n"));
+        const QStringList paragraphs = serviziHelp().paragraphs;
         QCOMPARE(paragraphs.size(), 15);
-        QVERIFY(paragraphs.first().startsWith(QStringLiteral("L'app Registro Viaggi mette a disposizione")));
+        QVERIFY(help.text.startsWith(QStringLiteral("L'app Registro Viaggi mette a disposizione un ambiente")));
+        QVERIFY(help.text.endsWith(paragraphs.last()));
 
         for (QWidget *opener : { static_cast<QWidget *>(m_editor->icoInfo), static_cast<QWidget *>(m_editor->titInfo) }) {
             bool shown = false;

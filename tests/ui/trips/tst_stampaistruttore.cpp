@@ -35,8 +35,6 @@ private:
     {
         if (print) {
             TfrmStampaIstruttore window(m_editor.get());
-            QCOMPARE(window.objectName(), QStringLiteral("frmStampaIstruttore"));
-            QCOMPARE(window.windowTitle(), QStringLiteral(" Stampa documento"));
             window.show();
             window.btnStampa->click();
         } else {
@@ -127,6 +125,11 @@ private slots:
 
     void cancelledDialogPrintsNothing()
     {
+        {
+            TfrmStampaIstruttore window(m_editor.get());
+            QCOMPARE(window.objectName(), QStringLiteral("frmStampaIstruttore"));
+            QCOMPARE(window.windowTitle(), QStringLiteral(" Stampa documento"));
+        }
         ReportOutput::setDialogHook([](ReportOutput::Dialog, QPrinter &) { return false; });
         TfrmStampaIstruttore window(m_editor.get());
         window.show();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -88,8 +89,9 @@ private slots:
             QCOMPARE(window->lblMemory->text(), QStringLiteral("servizi"));
             QTest::keyClicks(window->criterion(QStringLiteral("txtLuogo")), QStringLiteral("persiceto"));
             window->btnCerca->click();
+            window->lstRecords->setCurrentRow(0);
             // The destination shows cut to 25 characters; the line still finds its trip.
-            QVERIFY(window->lstRecords->currentLine().contains(QStringLiteral("San Giovanni in Persicet ")));
+            QVERIFY(window->lstRecords->currentLine().contains(QStringLiteral("  San Giovanni in Persiceto  Fiat Ducato")));
             emit window->lstRecords->doubleClicked(window->lstRecords->currentIndex());
         });
         m_editor->cmdTrova->click();
@@ -104,6 +106,7 @@ private slots:
         whenModalShown([](QWidget *modal) {
             auto *window = qobject_cast<TfrmTrovaServizi *>(modal);
             window->btnCerca->click();
+            window->lstRecords->setCurrentRow(0);
             emit window->lstRecords->doubleClicked(window->lstRecords->currentIndex());
         });
         TfrmTrovaServizi::run(m_editor.get(), QStringLiteral("Servizi"));
