@@ -52,8 +52,10 @@ void generateArchive(const QString &path, int count)
         trip.put("Itinerario", QStringLiteral("Itinerario del viaggio %1").arg(i));
         trip.put("Veicolo", pick(kVehicles));
         trip.put("Targa",
-            QStringLiteral("%1%2%3").arg(QChar(u'A' + random.bounded(26))).arg(QChar(u'A' + random.bounded(26))).arg(
-                random.bounded(100000, 999999)));
+            QStringLiteral("%1%2%3")
+                .arg(QChar(u'A' + random.bounded(26)))
+                .arg(QChar(u'A' + random.bounded(26)))
+                .arg(random.bounded(100000, 999999)));
         trip.put("Conduttore", pick(kDrivers));
         int litres = 0;
         double amount = 0;
@@ -104,9 +106,8 @@ void run(int records, TfrmServizi &editor)
     const RecordFile file(archive, SchedaViaggio::kSize);
     const int runs = records >= 100000 ? 3 : 5;
 
-    report("scan only (read every trip)", records, bestOf(runs, [&] {
-        file.scan([](qint64, const QByteArray &) { return RecordFile::Step::Next; });
-    }));
+    report("scan only (read every trip)", records,
+        bestOf(runs, [&] { file.scan([](qint64, const QByteArray &) { return RecordFile::Step::Next; }); }));
 
     report("trips in progress: lines", records, bestOf(runs, [&] {
         ListScan scan;

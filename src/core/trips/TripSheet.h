@@ -11,7 +11,7 @@ inline constexpr const char *kDesign = "SchedaViaggio.json"; // among the report
 // The memo of refuel line n (1 to 5): "txtRifornimento01"...
 QString refuelMemo(int line);
 // "Data: ...   Ora: ...   Stazione: ...   Litri: ...   Importo: € ...", each value trimmed.
-QString refuelText(const QString &date, const QString &time, const QString &station, const QString &litres,
-    const QString &amount);
+QString refuelText(
+    const QString &date, const QString &time, const QString &station, const QString &litres, const QString &amount);
 
 } // namespace TripSheet

@@ -20,7 +20,7 @@
 TfrmInCorso::TfrmInCorso(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmInCorso"));
-    // Wide enough to show a whole trip line without scrolling.
+    // As wide as the other list windows; a long trip line scrolls sideways.
     ShellLook::makeFixedWindow(this, QStringLiteral(" Riepilogo viaggi in corso"), 1180, 600);
 
     auto *layout = new QVBoxLayout(this);
@@ -73,10 +73,9 @@ void TfrmInCorso::lstRecordsDblClick()
         if (lstRecords->currentRow() < 0)
             throw FileError("no line selected");
         auto *editor = qobject_cast<RecordEditor *>(parentWidget());
-        const RecordFile file(
-            ProgramFolder::file(QString::fromLatin1(SchedaViaggio::kFileName)), SchedaViaggio::kSize);
-        SearchPick::loadEqual(file, TripSearch::line(), lstRecords->currentLine(),
-            [editor](qint64 position, const QByteArray &record) {
+        const RecordFile file(ProgramFolder::file(QString::fromLatin1(SchedaViaggio::kFileName)), SchedaViaggio::kSize);
+        SearchPick::loadEqual(
+            file, TripSearch::line(), lstRecords->currentLine(), [editor](qint64 position, const QByteArray &record) {
                 if (editor)
                     editor->showRecord(position, record);
             });

@@ -38,7 +38,7 @@ constexpr int kLeftWidth = 470;
 constexpr int kRight = 506;
 constexpr int kRightWidth = 466;
 constexpr int kTop = 12;
-constexpr int kRowPitch = 50;
+constexpr int kRowPitch = 54;
 constexpr int kGap = 12;
 constexpr int kCaptionHeight = 16;
 constexpr int kBoxHeight = 22;
@@ -67,8 +67,8 @@ struct RefuelColumn {
     const char *heading;
     int width;
 };
-constexpr RefuelColumn kRefuelColumns[] = { { "Data", 92 }, { "Ora", 56 }, { "Stazione di servizio", 170 },
-    { "Litri", 54 }, { "Importo", 70 } };
+constexpr RefuelColumn kRefuelColumns[]
+    = { { "Data", 92 }, { "Ora", 56 }, { "Stazione di servizio", 170 }, { "Litri", 54 }, { "Importo", 70 } };
 constexpr int kRefuelGap = 6;
 constexpr int kRefuelPitch = 30;
 
@@ -273,8 +273,8 @@ void TfrmServizi::buildLayout()
         std::string_view field;
         const char *caption;
         int width;
-    } odometer[] = { { "KmPartenza", "Km alla partenza", 130 }, { "KmRientro", "Km al rientro", 130 },
-        { "", "", 90 }, { "KmPercorsi", "Km percorsi", 92 } };
+    } odometer[] = { { "KmPartenza", "Km alla partenza", 120 }, { "KmRientro", "Km al rientro", 120 }, { "", "", 90 },
+        { "KmPercorsi", "Km percorsi", 100 } };
     x = kRight;
     for (const auto &cell : odometer) {
         if (cell.field.empty()) {
@@ -417,10 +417,15 @@ bool TfrmServizi::keyAllowed(Input input, const QKeyEvent *key) const
     case Qt::Key_Right:
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
+    case Qt::Key_Home:
+    case Qt::Key_End:
         return true;
     default:
         break;
     }
+    // Selecting and copying change nothing in the field.
+    if (key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy))
+        return true;
     const QString typed = key->text();
     if (typed.size() != 1 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;

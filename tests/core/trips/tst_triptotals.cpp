@@ -37,19 +37,25 @@ private slots:
         QTest::addColumn<QStringList>("amounts");
         QTest::addColumn<QString>("litresTotal");
         QTest::addColumn<QString>("amountTotal");
-        QTest::newRow("two lines") << QStringList { "40", "25" } << QStringList { "60,5", "35" } << "65" << "95,50";
-        QTest::newRow("no long fraction") << QStringList {} << QStringList { "0,1", "0,2" } << "0" << "0,30";
-        QTest::newRow("four decimals kept") << QStringList {} << QStringList { "10,1235", "0" } << "0" << "10,1235";
-        QTest::newRow("rounded half up to four")
-            << QStringList {} << QStringList { "0,00005", "0" } << "0" << "0,0001";
+        QTest::newRow("two lines") << QStringList { "40", "25" } << QStringList { "60,5", "35" } << "65"
+                                   << "95,50";
+        QTest::newRow("no long fraction") << QStringList {} << QStringList { "0,1", "0,2" } << "0"
+                                          << "0,30";
+        QTest::newRow("four decimals kept") << QStringList {} << QStringList { "10,1235", "0" } << "0"
+                                            << "10,1235";
+        QTest::newRow("rounded half up to four") << QStringList {} << QStringList { "0,00005", "0" } << "0"
+                                                 << "0,0001";
         QTest::newRow("all five lines") << QStringList { "1", "2", "3", "4", "5" }
-                                        << QStringList { "1", "2,25", "3,5", "4", "5,125" } << "15" << "15,875";
-        QTest::newRow("blanks around numbers")
-            << QStringList { " 12 ", "8" } << QStringList { " 7,5 ", "" } << "20" << "7,50";
+                                        << QStringList { "1", "2,25", "3,5", "4", "5,125" } << "15"
+                                        << "15,875";
+        QTest::newRow("blanks around numbers") << QStringList { " 12 ", "8" } << QStringList { " 7,5 ", "" } << "20"
+                                               << "7,50";
         QTest::newRow("big values") << QStringList { "99999", "99999", "99999", "99999", "99999" }
-                                    << QStringList { "999999999999", "1" } << "499995" << "1000000000000,00";
+                                    << QStringList { "999999999999", "1" } << "499995"
+                                    << "1000000000000,00";
         QTest::newRow("sum from 1e15 in exponent form")
-            << QStringList {} << QStringList { "999999999999999", "1" } << "0" << "1E+15,00";
+            << QStringList {} << QStringList { "999999999999999", "1" } << "0"
+            << "1E+15,00";
     }
     void refuelTotals()
     {
@@ -100,13 +106,19 @@ private slots:
         QTest::addColumn<QString>("departure");
         QTest::addColumn<QString>("arrival");
         QTest::addColumn<QStringList>("expected"); // departure, arrival, distance
-        QTest::newRow("forward") << "12350" << "12500" << QStringList { "12350", "12500", "150" };
-        QTest::newRow("return reading lower") << "12500" << "12350" << QStringList { "12500", "12350", "-150" };
-        QTest::newRow("empty readings") << "" << " " << QStringList { "0", "0", "0" };
-        QTest::newRow("only departure") << "100" << "" << QStringList { "100", "0", "-100" };
-        QTest::newRow("no number") << "12a" << "200" << QStringList { "0", "0", "0" };
-        QTest::newRow("fifteen digits")
-            << "0" << "999999999999999" << QStringList { "0", "999999999999999", "999999999999999" };
+        QTest::newRow("forward") << "12350"
+                                 << "12500" << QStringList { "12350", "12500", "150" };
+        QTest::newRow("return reading lower") << "12500"
+                                              << "12350" << QStringList { "12500", "12350", "-150" };
+        QTest::newRow("empty readings") << ""
+                                        << " " << QStringList { "0", "0", "0" };
+        QTest::newRow("only departure") << "100"
+                                        << "" << QStringList { "100", "0", "-100" };
+        QTest::newRow("no number") << "12a"
+                                   << "200" << QStringList { "0", "0", "0" };
+        QTest::newRow("fifteen digits") << "0"
+                                        << "999999999999999"
+                                        << QStringList { "0", "999999999999999", "999999999999999" };
     }
     void distance()
     {
@@ -125,29 +137,58 @@ private slots:
         QTest::addColumn<QString>("km");
         QTest::addColumn<QString>("field"); // empty: the trip can be written
         QTest::addColumn<QString>("message");
-        QTest::newRow("ordinary") << "20/05/2026" << "65" << "95,50" << "-150" << "" << "";
-        QTest::newRow("fields filled to the last character")
-            << "20/05/2026" << "99999" << "999999999999,99" << "-99999999999999" << "" << "";
+        QTest::newRow("ordinary") << "20/05/2026"
+                                  << "65"
+                                  << "95,50"
+                                  << "-150"
+                                  << ""
+                                  << "";
+        QTest::newRow("fields filled to the last character") << "20/05/2026"
+                                                             << "99999"
+                                                             << "999999999999,99"
+                                                             << "-99999999999999"
+                                                             << ""
+                                                             << "";
         QTest::newRow("litres total of six digits")
-            << "20/05/2026" << "100000" << "0,00" << "0" << "LitriTot"
+            << "20/05/2026"
+            << "100000"
+            << "0,00"
+            << "0"
+            << "LitriTot"
             << "Attenzione: il valore 100000 del campo \"Tot. litri\" supera i 5 caratteri che il campo può contenere "
                "e la scheda non può essere salvata.\n\r\n\rVerificare i litri indicati nei rifornimenti.";
         QTest::newRow("amount total too long")
-            << "20/05/2026" << "0" << "1000000000000,00" << "0" << "ImportoTot"
+            << "20/05/2026"
+            << "0"
+            << "1000000000000,00"
+            << "0"
+            << "ImportoTot"
             << "Attenzione: il valore 1000000000000,00 del campo \"Importo totale\" supera i 15 caratteri che il "
                "campo può contenere e la scheda non può essere salvata.\n\r\n\rVerificare gli importi indicati nei "
                "rifornimenti.";
         QTest::newRow("negative distance of fifteen digits")
-            << "20/05/2026" << "0" << "0,00" << "-999999999999999" << "KmPercorsi"
+            << "20/05/2026"
+            << "0"
+            << "0,00"
+            << "-999999999999999"
+            << "KmPercorsi"
             << "Attenzione: il valore -999999999999999 del campo \"Km percorsi\" supera i 15 caratteri che il campo "
                "può contenere e la scheda non può essere salvata.\n\r\n\rVerificare i chilometri alla partenza e al "
                "rientro.";
         QTest::newRow("amount total in exponent form")
-            << "20/05/2026" << "0" << "1E+15,00" << "0" << "ImportoTot"
+            << "20/05/2026"
+            << "0"
+            << "1E+15,00"
+            << "0"
+            << "ImportoTot"
             << "Attenzione: il valore 1E+15,00 del campo \"Importo totale\" non è un numero valido e la scheda non "
                "può essere salvata.\n\r\n\rVerificare gli importi indicati nei rifornimenti.";
         QTest::newRow("departure date that is no date")
-            << "31/02/2026" << "0" << "0,00" << "0" << "DataPartenza"
+            << "31/02/2026"
+            << "0"
+            << "0,00"
+            << "0"
+            << "DataPartenza"
             << "Attenzione: la data di partenza \"31/02/2026\" non è una data valida e la scheda non può essere "
                "salvata.\n\r\n\rScegliere la data di partenza dal calendario.";
     }

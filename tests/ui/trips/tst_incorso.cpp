@@ -14,8 +14,8 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -60,8 +60,10 @@ private slots:
 
     void listsTheTripsUnderWay()
     {
-        const TripFields march = savedTrip(QStringLiteral("02/03/2026"), QStringLiteral("Bologna"), QStringLiteral("AB1"), true);
-        const TripFields january = savedTrip(QStringLiteral("15/01/2026"), QStringLiteral("Torino"), QStringLiteral("CD2"), true);
+        const TripFields march
+            = savedTrip(QStringLiteral("02/03/2026"), QStringLiteral("Bologna"), QStringLiteral("AB1"), true);
+        const TripFields january
+            = savedTrip(QStringLiteral("15/01/2026"), QStringLiteral("Torino"), QStringLiteral("CD2"), true);
         TripFields empty = savedTrip(QStringLiteral("01/01/2026"), QStringLiteral("Asti"), QStringLiteral("EF3"));
         empty.remove(QStringLiteral("InCorso"));
         TripFields spaced = savedTrip(QStringLiteral("03/01/2026"), QStringLiteral("Pavia"), QStringLiteral("GH4"));
@@ -73,7 +75,8 @@ private slots:
         window.show();
         QCOMPARE(window.objectName(), QStringLiteral("frmInCorso"));
         QCOMPARE(window.windowTitle(), QStringLiteral(" Riepilogo viaggi in corso"));
-        QCOMPARE(window.lblRigo03->text(), QStringLiteral("Fare doppio clic sulla voce in elenco per richiamare la scheda"));
+        QCOMPARE(
+            window.lblRigo03->text(), QStringLiteral("Fare doppio clic sulla voce in elenco per richiamare la scheda"));
         // Sorted by the whole line, which begins with the day of the month.
         QCOMPARE(window.lstRecords->lines(), (QStringList { lineOf(march), lineOf(january) }));
         QCOMPARE(window.lstRecords->currentRow(), 0);
@@ -92,10 +95,12 @@ private slots:
 
     void pickLoadsTheLaterOfEqualTripsAndSavingTakesItOff()
     {
-        TripFields trip = savedTrip(QStringLiteral("02/03/2026"), QStringLiteral("Bologna"), QStringLiteral("AB1"), true);
+        TripFields trip
+            = savedTrip(QStringLiteral("02/03/2026"), QStringLiteral("Bologna"), QStringLiteral("AB1"), true);
         TripFields copy = trip;
         copy["Conduttore"] = QStringLiteral("Seconda copia"); // not in the line
-        addTrips({ trip, savedTrip(QStringLiteral("05/02/2026"), QStringLiteral("Genova"), QStringLiteral("XX9")), copy });
+        addTrips(
+            { trip, savedTrip(QStringLiteral("05/02/2026"), QStringLiteral("Genova"), QStringLiteral("XX9")), copy });
         {
             TfrmInCorso window(m_editor.get());
             window.show();
@@ -104,8 +109,8 @@ private slots:
             QVERIFY(!window.isVisible());
         }
         QCOMPARE(m_editor->lblPosizione->text(), QStringLiteral("3"));
-        QCOMPARE(m_editor->findChild<QLineEdit *>(QStringLiteral("txtConduttore"))->text(),
-            QStringLiteral("Seconda copia"));
+        QCOMPARE(
+            m_editor->findChild<QLineEdit *>(QStringLiteral("txtConduttore"))->text(), QStringLiteral("Seconda copia"));
         QVERIFY(m_editor->chkInCorso->isChecked());
 
         m_editor->chkInCorso->setChecked(false);

@@ -102,8 +102,8 @@ private slots:
         QCOMPARE(text("DataPartenza"), kToday);
         QCOMPARE(text("OraPartenza"), QStringLiteral("09:07"));
         QCOMPARE(QApplication::focusWidget(), edit(QStringLiteral("DataRientro")));
-        for (const char *zero : { "TotViaggiatori", "Litri01", "Litri05", "LitriTot", "KmPartenza", "KmRientro",
-                 "KmPercorsi" })
+        for (const char *zero :
+            { "TotViaggiatori", "Litri01", "Litri05", "LitriTot", "KmPartenza", "KmRientro", "KmPercorsi" })
             QCOMPARE(text(QString::fromLatin1(zero)), QStringLiteral("0"));
         for (const char *zero : { "Importo01", "Importo03", "Importo05", "ImportoTot" })
             QCOMPARE(text(QString::fromLatin1(zero)), QStringLiteral("0,00"));
@@ -128,15 +128,33 @@ private slots:
         QCOMPARE(m_editor->lblPosizione->text(), QStringLiteral("1"));
         QByteArray bytes = readFileBytes(archive());
         QCOMPARE(bytes.size(), 3378);
-        QCOMPARE(fieldBytes(bytes, "DataPartenza"), QByteArray("\x0a" "20/05/2026"));
-        QCOMPARE(fieldBytes(bytes, "OraPartenza"), QByteArray("\x05" "09:07"));
-        QCOMPARE(fieldBytes(bytes, "Targa"), QByteArray("\x07" "AB123CD"));
-        QCOMPARE(fieldBytes(bytes, "Litri03"), QByteArray("\x01" "0"));
-        QCOMPARE(fieldBytes(bytes, "Importo05"), QByteArray("\x04" "0,00"));
-        QCOMPARE(fieldBytes(bytes, "LitriTot"), QByteArray("\x01" "0"));
-        QCOMPARE(fieldBytes(bytes, "ImportoTot"), QByteArray("\x04" "0,00"));
-        QCOMPARE(fieldBytes(bytes, "KmPercorsi"), QByteArray("\x01" "0"));
-        QCOMPARE(bytes.mid(1869, 3), QByteArray("\x02" "No"));
+        QCOMPARE(fieldBytes(bytes, "DataPartenza"),
+            QByteArray("\x0a"
+                       "20/05/2026"));
+        QCOMPARE(fieldBytes(bytes, "OraPartenza"),
+            QByteArray("\x05"
+                       "09:07"));
+        QCOMPARE(fieldBytes(bytes, "Targa"),
+            QByteArray("\x07"
+                       "AB123CD"));
+        QCOMPARE(fieldBytes(bytes, "Litri03"),
+            QByteArray("\x01"
+                       "0"));
+        QCOMPARE(fieldBytes(bytes, "Importo05"),
+            QByteArray("\x04"
+                       "0,00"));
+        QCOMPARE(fieldBytes(bytes, "LitriTot"),
+            QByteArray("\x01"
+                       "0"));
+        QCOMPARE(fieldBytes(bytes, "ImportoTot"),
+            QByteArray("\x04"
+                       "0,00"));
+        QCOMPARE(fieldBytes(bytes, "KmPercorsi"),
+            QByteArray("\x01"
+                       "0"));
+        QCOMPARE(bytes.mid(1869, 3),
+            QByteArray("\x02"
+                       "No"));
 
         // Ticked and saved again: the same record, now under way.
         m_messages->clear();
@@ -168,7 +186,9 @@ private slots:
         QCOMPARE(after.left(6756), before.left(6756));
         QCOMPARE(after.mid(10134), before.mid(10134));
         QVERIFY(after.mid(6756, 3378) != before.mid(6756, 3378));
-        QCOMPARE(fieldBytes(after.mid(6756, 3378), "LitriTot"), QByteArray("\x02" "65"));
+        QCOMPARE(fieldBytes(after.mid(6756, 3378), "LitriTot"),
+            QByteArray("\x02"
+                       "65"));
     }
 
     void mandatoryFields_data()
@@ -179,16 +199,28 @@ private slots:
         QTest::addColumn<QString>("plate");
         QTest::addColumn<QString>("focus");
         QTest::addColumn<QString>("message");
-        QTest::newRow("departure date emptied") << false << "Fiat" << "Roma" << "AB1" << "DataPartenza"
+        QTest::newRow("departure date emptied") << false << "Fiat"
+                                                << "Roma"
+                                                << "AB1"
+                                                << "DataPartenza"
                                                 << "Attenzione: per salvare la scheda è necessario indicare la data "
                                                    "di partenza.";
-        QTest::newRow("vehicle") << true << "" << "Roma" << "AB1" << "Veicolo"
+        QTest::newRow("vehicle") << true << ""
+                                 << "Roma"
+                                 << "AB1"
+                                 << "Veicolo"
                                  << "Attenzione: per salvare la scheda è necessario indicare la marca e il modello "
                                     "di veicolo.";
         QTest::newRow("destination before plate")
-            << true << "Fiat" << " " << "" << "Luogo"
+            << true << "Fiat"
+            << " "
+            << ""
+            << "Luogo"
             << "Attenzione: per salvare la scheda è necessario indicare il luogo di destinazione.";
-        QTest::newRow("plate") << true << "Fiat" << "Roma" << "" << "Targa"
+        QTest::newRow("plate") << true << "Fiat"
+                               << "Roma"
+                               << ""
+                               << "Targa"
                                << "Attenzione: per salvare la scheda è necessario indicare la targa del veicolo.";
     }
     void mandatoryFields()
@@ -253,11 +285,18 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("litres: letters, minus, full stop, blank, comma")
-            << "Litri01" << "4a-. ,5" << "45";
-        QTest::newRow("amount takes the comma") << "Importo01" << "1x2,5-" << "12,5";
-        QTest::newRow("odometer") << "KmPartenza" << "+12e3" << "123";
-        QTest::newRow("travellers") << "TotViaggiatori" << "three3" << "3";
+        QTest::newRow("litres: letters, minus, full stop, blank, comma") << "Litri01"
+                                                                         << "4a-. ,5"
+                                                                         << "45";
+        QTest::newRow("amount takes the comma") << "Importo01"
+                                                << "1x2,5-"
+                                                << "12,5";
+        QTest::newRow("odometer") << "KmPartenza"
+                                  << "+12e3"
+                                  << "123";
+        QTest::newRow("travellers") << "TotViaggiatori"
+                                    << "three3"
+                                    << "3";
     }
     void numberFieldsTakeDigitsOnly()
     {
@@ -275,15 +314,24 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to"); // object name; empty: the focus stays
-        QTest::newRow("plate") << "txtTarga" << "txtConduttore";
-        QTest::newRow("travellers") << "txtTotViaggiatori" << "txtMerce";
-        QTest::newRow("litres to amount") << "txtLitri02" << "txtImporto02";
-        QTest::newRow("amount to next date") << "txtImporto02" << "txtDataRif03";
-        QTest::newRow("last amount to the totals button") << "txtImporto05" << "btnCalcolaRif";
-        QTest::newRow("departure reading") << "txtKmPartenza" << "txtKmRientro";
-        QTest::newRow("return reading") << "txtKmRientro" << "btnCalcolaKm";
-        QTest::newRow("destination: no effect") << "txtLuogo" << "";
-        QTest::newRow("goods: no effect") << "txtMerce" << "";
+        QTest::newRow("plate") << "txtTarga"
+                               << "txtConduttore";
+        QTest::newRow("travellers") << "txtTotViaggiatori"
+                                    << "txtMerce";
+        QTest::newRow("litres to amount") << "txtLitri02"
+                                          << "txtImporto02";
+        QTest::newRow("amount to next date") << "txtImporto02"
+                                             << "txtDataRif03";
+        QTest::newRow("last amount to the totals button") << "txtImporto05"
+                                                          << "btnCalcolaRif";
+        QTest::newRow("departure reading") << "txtKmPartenza"
+                                           << "txtKmRientro";
+        QTest::newRow("return reading") << "txtKmRientro"
+                                        << "btnCalcolaKm";
+        QTest::newRow("destination: no effect") << "txtLuogo"
+                                                << "";
+        QTest::newRow("goods: no effect") << "txtMerce"
+                                          << "";
     }
     void enterFollowsTheTripChain()
     {
@@ -329,12 +377,16 @@ private slots:
         QTest::addColumn<QString>("kmRientro");
         QTest::addColumn<QString>("shownTotal");
         QTest::addColumn<QString>("message");
-        QTest::newRow("litres") << QStringList(5, QStringLiteral("99999")) << "0" << "499995"
+        QTest::newRow("litres") << QStringList(5, QStringLiteral("99999")) << "0"
+                                << "499995"
                                 << "Attenzione: il valore 499995 del campo \"Tot. litri\" supera i 5 caratteri che "
                                    "il campo può contenere e la scheda non può essere salvata.\n\r\n\rVerificare i "
                                    "litri indicati nei rifornimenti.";
-        QTest::newRow("just fits") << QStringList { "99999" } << "0" << "99999" << "";
-        QTest::newRow("distance") << QStringList {} << "999999999999999" << "0"
+        QTest::newRow("just fits") << QStringList { "99999" } << "0"
+                                   << "99999"
+                                   << "";
+        QTest::newRow("distance") << QStringList {} << "999999999999999"
+                                  << "0"
                                   << "Attenzione: il valore -999999999999999 del campo \"Km percorsi\" supera i 15 "
                                      "caratteri che il campo può contenere e la scheda non può essere "
                                      "salvata.\n\r\n\rVerificare i chilometri alla partenza e al rientro.";
@@ -378,10 +430,18 @@ private slots:
         QCOMPARE(text("Importo02"), QStringLiteral("0,00"));
         QCOMPARE(text("KmPartenza"), QStringLiteral("0"));
         const QByteArray record = readFileBytes(archive());
-        QCOMPARE(fieldBytes(record, "LitriTot"), QByteArray("\x01" "0"));
-        QCOMPARE(fieldBytes(record, "ImportoTot"), QByteArray("\x04" "0,00"));
-        QCOMPARE(fieldBytes(record, "KmRientro"), QByteArray("\x01" "0"));
-        QCOMPARE(fieldBytes(record, "KmPercorsi"), QByteArray("\x01" "0"));
+        QCOMPARE(fieldBytes(record, "LitriTot"),
+            QByteArray("\x01"
+                       "0"));
+        QCOMPARE(fieldBytes(record, "ImportoTot"),
+            QByteArray("\x04"
+                       "0,00"));
+        QCOMPARE(fieldBytes(record, "KmRientro"),
+            QByteArray("\x01"
+                       "0"));
+        QCOMPARE(fieldBytes(record, "KmPercorsi"),
+            QByteArray("\x01"
+                       "0"));
     }
 
     void aDepartureDateThatIsNoDateIsNotSaved()
@@ -401,7 +461,8 @@ private slots:
 
     void loadingKeepsTotalsAndTheBoxAsStored()
     {
-        TripFields underWay = savedTrip(QStringLiteral("01/04/2026"), QStringLiteral("Parma"), QStringLiteral("XY1"), true);
+        TripFields underWay
+            = savedTrip(QStringLiteral("01/04/2026"), QStringLiteral("Parma"), QStringLiteral("XY1"), true);
         underWay["LitriTot"] = QStringLiteral("7"); // as stored, not recomputed
         TripFields noFlag = savedTrip(QStringLiteral("02/04/2026"), QStringLiteral("Lodi"), QStringLiteral("XY2"));
         noFlag.remove(QStringLiteral("InCorso"));
@@ -445,7 +506,9 @@ private slots:
         QCOMPARE(m_editor->lblPosizione->text(), QStringLiteral("2"));
         const QByteArray both = readFileBytes(archive());
         QCOMPARE(both.left(3378), first);
-        QCOMPARE(fieldBytes(both.mid(3378), "DataPartenza"), QByteArray("\x0a" "20/05/2026"));
+        QCOMPARE(fieldBytes(both.mid(3378), "DataPartenza"),
+            QByteArray("\x0a"
+                       "20/05/2026"));
         QCOMPARE(fieldBytes(both.mid(3378), "File01"), QByteArray("\x00", 1));
     }
 
@@ -460,8 +523,8 @@ private slots:
 
     void vehicleImport()
     {
-        addVehicles({ { { "Tipo", "Furgone" }, { "Marca", "Iveco" }, { "Modello", "Daily 35C15 passo lungo tetto alto" },
-                          { "Targa", "XY987ZW" } },
+        addVehicles({ { { "Tipo", "Furgone" }, { "Marca", "Iveco" },
+                          { "Modello", "Daily 35C15 passo lungo tetto alto" }, { "Targa", "XY987ZW" } },
             { { "Tipo", "Autovettura" }, { "Marca", "Fiat" }, { "Targa", "AB123CD" } } });
         QTest::keyClicks(edit(QStringLiteral("Conduttore")), QStringLiteral("Mario Rossi"));
         QString tag;
@@ -491,28 +554,42 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("new") << "cmdNuovo" << "Predisponi la schermata per l'inserimento di una nuova scheda.";
+        QTest::newRow("new") << "cmdNuovo"
+                             << "Predisponi la schermata per l'inserimento di una nuova scheda.";
         QTest::newRow("duplicate") << "cmdDuplica"
                                    << "Prepara la schermata per l'inserimento di una nuova scheda duplicando i dati "
                                       "correnti.";
-        QTest::newRow("save") << "cmdSalva" << "Salva la scheda corrente in archivio.";
-        QTest::newRow("find") << "cmdTrova" << "Trova una scheda in archivio.";
-        QTest::newRow("attach") << "cmdFile" << "Allega file alla scheda corrente.";
-        QTest::newRow("export") << "cmdEsporta" << "Esporta le schede in archivio in un file di Microsoft Excel.";
-        QTest::newRow("in progress") << "cmdInCorso" << "Visualizza il riepilogo dei viaggi in corso.";
-        QTest::newRow("print") << "cmdStampa" << "Stampa la scheda corrente.";
-        QTest::newRow("help") << "cmdGuida" << "Visualizza la pagina della guida sensibile al contesto.";
-        QTest::newRow("exit") << "cmdEsci" << "Esci da questa schermata di lavoro.";
-        QTest::newRow("last") << "cmdUltimo" << "Visualizza l'ultima scheda in archivio.";
-        QTest::newRow("vehicle arrow") << "impVeicolo" << "Importa i dati dal Parco Automezzi.";
+        QTest::newRow("save") << "cmdSalva"
+                              << "Salva la scheda corrente in archivio.";
+        QTest::newRow("find") << "cmdTrova"
+                              << "Trova una scheda in archivio.";
+        QTest::newRow("attach") << "cmdFile"
+                                << "Allega file alla scheda corrente.";
+        QTest::newRow("export") << "cmdEsporta"
+                                << "Esporta le schede in archivio in un file di Microsoft Excel.";
+        QTest::newRow("in progress") << "cmdInCorso"
+                                     << "Visualizza il riepilogo dei viaggi in corso.";
+        QTest::newRow("print") << "cmdStampa"
+                               << "Stampa la scheda corrente.";
+        QTest::newRow("help") << "cmdGuida"
+                              << "Visualizza la pagina della guida sensibile al contesto.";
+        QTest::newRow("exit") << "cmdEsci"
+                              << "Esci da questa schermata di lavoro.";
+        QTest::newRow("last") << "cmdUltimo"
+                              << "Visualizza l'ultima scheda in archivio.";
+        QTest::newRow("vehicle arrow") << "impVeicolo"
+                                       << "Importa i dati dal Parco Automezzi.";
         QTest::newRow("instructions icon")
-            << "icoInfo" << "Visualizza le istruzioni per l'uso su come calcolare i consumi di carburante.";
+            << "icoInfo"
+            << "Visualizza le istruzioni per l'uso su come calcolare i consumi di carburante.";
         QTest::newRow("instructions title")
-            << "titInfo" << "Visualizza le istruzioni per l'uso su come calcolare i consumi di carburante.";
+            << "titInfo"
+            << "Visualizza le istruzioni per l'uso su come calcolare i consumi di carburante.";
         QTest::newRow("totals") << "btnCalcolaRif"
                                 << "Calcola il totale dei litri di carburante e l'importo complessivo pagato per i "
                                    "rifornimenti effettuati.";
-        QTest::newRow("distance") << "btnCalcolaKm" << "Calcola il totale dei chilometri percorsi.";
+        QTest::newRow("distance") << "btnCalcolaKm"
+                                  << "Calcola il totale dei chilometri percorsi.";
         QTest::newRow("under way") << "chkInCorso"
                                    << "Spunta questa casella per annotare che il viaggio non è ancora terminato.";
         QTest::newRow("date field") << "txtDataRif04"
@@ -539,7 +616,8 @@ private slots:
         QVERIFY(help.text.startsWith(QStringLiteral("L'app Registro Viaggi mette a disposizione un ambiente")));
         QVERIFY(help.text.endsWith(paragraphs.last()));
 
-        for (QWidget *opener : { static_cast<QWidget *>(m_editor->icoInfo), static_cast<QWidget *>(m_editor->titInfo) }) {
+        for (QWidget *opener :
+            { static_cast<QWidget *>(m_editor->icoInfo), static_cast<QWidget *>(m_editor->titInfo) }) {
             bool shown = false;
             whenModalShown([&](QWidget *modal) {
                 shown = qobject_cast<TfrmIstruzioni *>(modal) != nullptr;

@@ -87,13 +87,14 @@ private slots:
     {
         QFETCH(bool, print);
         const QStringList lines = printedLines(print);
-        QCOMPARE(m_dialogs, QList<ReportOutput::Dialog> { print ? ReportOutput::Dialog::Print : ReportOutput::Dialog::Preview });
+        QCOMPARE(m_dialogs,
+            QList<ReportOutput::Dialog> { print ? ReportOutput::Dialog::Print : ReportOutput::Dialog::Preview });
         QCOMPARE(lines,
             (QStringList { "SCHEDA RIEPILOGATIVA VIAGGIO", "Data partenza: 20/05/2026", "Ora partenza: 09:07",
                 "Data rientro:", "Ora rientro:", "Luogo destinazione:", "Itinerario:", "Scopo del viaggio:",
                 "Marca e modello veicolo:", "Targa:", "Conduttore:", "Conduttore supplementare:",
-                "Altre persone a bordo:", "Tot. viaggiatori: 0", "Merce trasportata:",
-                "Rifornimento 1: Data: Ora: Stazione: Litri: 0 Importo: € 0,00",
+                "Altre persone a bordo:", "Tot. viaggiatori: 0",
+                "Merce trasportata:", "Rifornimento 1: Data: Ora: Stazione: Litri: 0 Importo: € 0,00",
                 "Rifornimento 2: Data: Ora: Stazione: Litri: 0 Importo: € 0,00",
                 "Rifornimento 3: Data: Ora: Stazione: Litri: 0 Importo: € 0,00",
                 "Rifornimento 4: Data: Ora: Stazione: Litri: 0 Importo: € 0,00",
@@ -114,8 +115,8 @@ private slots:
         set(QStringLiteral("KmPercorsi"), QStringLiteral("-150"));
         const QStringList lines = printedLines(true);
         QVERIFY(lines.contains(QStringLiteral("Luogo destinazione: Città di Castello")));
-        QVERIFY(lines.contains(
-            QStringLiteral("Rifornimento 2: Data: 21/05/2026 Ora: 10:15 Stazione: Q8 Arezzo Litri: 40 Importo: € 60,50")));
+        QVERIFY(lines.contains(QStringLiteral(
+            "Rifornimento 2: Data: 21/05/2026 Ora: 10:15 Stazione: Q8 Arezzo Litri: 40 Importo: € 60,50")));
         QVERIFY(lines.contains(QStringLiteral("Km percorsi: -150")));
         // A second print starts from the clean design.
         set(QStringLiteral("Luogo"), QString());

@@ -57,12 +57,18 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QList<int>>("trips"); // in list order
-        QTest::newRow("all empty") << "txtLuogo" << "" << QList<int> { 0, 2, 1 };
-        QTest::newRow("plate in small letters") << "txtTarga" << "ab" << QList<int> { 0, 2 };
-        QTest::newRow("year of departure") << "txtDataPartenza" << "/2026" << QList<int> { 0, 2 };
-        QTest::newRow("month and year") << "txtDataPartenza" << "12/2025" << QList<int> { 1 };
-        QTest::newRow("driver") << "txtConduttore" << "VERDI" << QList<int> { 2 };
-        QTest::newRow("nothing") << "txtMerce" << "sabbia" << QList<int> {};
+        QTest::newRow("all empty") << "txtLuogo"
+                                   << "" << QList<int> { 0, 2, 1 };
+        QTest::newRow("plate in small letters") << "txtTarga"
+                                                << "ab" << QList<int> { 0, 2 };
+        QTest::newRow("year of departure") << "txtDataPartenza"
+                                           << "/2026" << QList<int> { 0, 2 };
+        QTest::newRow("month and year") << "txtDataPartenza"
+                                        << "12/2025" << QList<int> { 1 };
+        QTest::newRow("driver") << "txtConduttore"
+                                << "VERDI" << QList<int> { 2 };
+        QTest::newRow("nothing") << "txtMerce"
+                                 << "sabbia" << QList<int> {};
     }
     void search()
     {
@@ -78,7 +84,8 @@ private slots:
         for (int i : trips)
             expected << lineOf(m_trips.at(i));
         QCOMPARE(window.lstRecords->lines(), expected);
-        QCOMPARE(window.lblTrovate->text(), QStringLiteral("Il presente riepilogo contiene %1 schede").arg(trips.size()));
+        QCOMPARE(
+            window.lblTrovate->text(), QStringLiteral("Il presente riepilogo contiene %1 schede").arg(trips.size()));
     }
 
     void pickLoadsTheWholeTrip()
@@ -91,14 +98,16 @@ private slots:
             window->btnCerca->click();
             window->lstRecords->setCurrentRow(0);
             // The destination shows cut to 25 characters; the line still finds its trip.
-            QVERIFY(window->lstRecords->currentLine().contains(QStringLiteral("  San Giovanni in Persiceto  Fiat Ducato")));
+            QVERIFY(
+                window->lstRecords->currentLine().contains(QStringLiteral("  San Giovanni in Persiceto  Fiat Ducato")));
             emit window->lstRecords->doubleClicked(window->lstRecords->currentIndex());
         });
         m_editor->cmdTrova->click();
         QCOMPARE(m_editor->lblPosizione->text(), QStringLiteral("3"));
         QCOMPARE(m_editor->findChild<QLineEdit *>(QStringLiteral("txtLuogo"))->text(),
             QStringLiteral("San Giovanni in Persiceto, magazzino"));
-        QCOMPARE(m_editor->findChild<QLineEdit *>(QStringLiteral("txtConduttore"))->text(), QStringLiteral("Anna Verdi"));
+        QCOMPARE(
+            m_editor->findChild<QLineEdit *>(QStringLiteral("txtConduttore"))->text(), QStringLiteral("Anna Verdi"));
     }
 
     void anotherTagLoadsNothing()
