@@ -13,6 +13,8 @@
 #include "framework/Report.h"
 #include "scheduler/SchedulerLists.h"
 #include "shell/ShellHelp.h"
+#include "trips/ServiziHelp.h"
+#include "trips/TripLists.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +37,8 @@ const TopicSource kTopics[] = {
     &SchedulerLists::listsHelp,
     &SchedulerLists::exportHelp,
     &CostSummary::help,
+    &serviziHelp,
+    &TripExport::help,
 };
 
 ReportObject &memoOf(ReportBand &band, const QString &name)

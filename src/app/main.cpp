@@ -15,6 +15,7 @@
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Password.h"
+#include "trips/Servizi.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ int main(int argc, char *argv[])
     create<TfrmAutoparco>("frmAutoparco");
     create<TfrmMenuScadenze>("frmMenuScadenze");
     create<TfrmScadenzario>("frmScadenzario");
-    // 41 frmServizi           TfrmServizi
+    create<TfrmServizi>("frmServizi");
     create<TfrmMenuRiepCosti>("frmMenuRiepCosti");
     create<TfrmRiepCosti>("frmRiepCosti");
     // STARTUP TABLE END

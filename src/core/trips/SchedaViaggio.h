@@ -2,6 +2,8 @@
 
 #include "framework/RecordLayout.h"
 
+#include <initializer_list>
+
 // The trip record of Registro_Viaggi.pro: 51 short strings, 3378 bytes. The order
 // is the record's; the editor's Enter chain follows it.
 namespace SchedaViaggio {
@@ -78,5 +80,33 @@ inline constexpr const char *kFileName = "Registro_Viaggi.pro";
 using Trip = Record<kFields.size()>;
 inline Trip make() { return Trip(kFields); }
 inline Trip fromBytes(const QByteArray &bytes) { return Trip(kFields, bytes); }
+
+// The five refuel lines, top to bottom: the fields of one line.
+struct RefuelLine {
+    std::string_view date;
+    std::string_view time;
+    std::string_view station;
+    std::string_view litres;
+    std::string_view amount;
+};
+inline constexpr std::array<RefuelLine, 5> kRefuelLines = { {
+    { "DataRif01", "OraRif01", "Stazione01", "Litri01", "Importo01" },
+    { "DataRif02", "OraRif02", "Stazione02", "Litri02", "Importo02" },
+    { "DataRif03", "OraRif03", "Stazione03", "Litri03", "Importo03" },
+    { "DataRif04", "OraRif04", "Stazione04", "Litri04", "Importo04" },
+    { "DataRif05", "OraRif05", "Stazione05", "Litri05", "Importo05" },
+} };
+
+namespace detail {
+constexpr bool refuelLinesKnown()
+{
+    for (const RefuelLine &line : kRefuelLines)
+        for (std::string_view name : { line.date, line.time, line.station, line.litres, line.amount })
+            if (fieldIndex(kFields, name) < 0)
+                return false;
+    return true;
+}
+} // namespace detail
+static_assert(detail::refuelLinesKnown());
 
 } // namespace SchedaViaggio

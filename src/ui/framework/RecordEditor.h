@@ -128,7 +128,8 @@ protected:
 
     // Empties the sheet: what every showing of the window and cmdNuovo do.
     void newRecord();
-    void focusFirstField();
+    // Where a new or duplicated sheet puts the focus; by default the first field.
+    virtual void focusFirstField();
 
     // Hooks for what one editor adds to the workflow.
     virtual void afterRecordShown() { }

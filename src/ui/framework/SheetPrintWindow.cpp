@@ -127,6 +127,8 @@ void SheetPrintWindow::btnStampaClick()
         }
         if (!m_sheet.footerMemo.isEmpty())
             report.memo(m_sheet.footerMemo).text = ListReport::printedAt(Clock::now());
+        if (m_sheet.complete)
+            m_sheet.complete(report);
         report.prepare();
         if (m_action == Action::Print)
             ReportOutput::print(this, report);

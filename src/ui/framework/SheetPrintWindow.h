@@ -4,6 +4,10 @@
 #include <QImage>
 #include <QStringList>
 
+#include <functional>
+
+class Report;
+
 class QLabel;
 class QPushButton;
 
@@ -34,6 +38,9 @@ public:
         QList<JoinedMemo> joined; // filled after `controls`
         QString footerMemo; // when set, receives "Stampa eseguita in data ... alle ore ..."
         void (*initResources)() = nullptr; // registers the resource holding the design
+        // Fills the memos that are not a control's text (composed lines, the print
+        // date), after the controls' memos; may throw like the lookups do.
+        std::function<void(Report &report)> complete;
     };
 
     SheetPrintWindow(QWidget *editor, Action action, Sheet sheet, const QImage &photo);

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "framework/HelpTopic.h"
+
+// The help page of the trip editor.
+HelpTopic serviziHelp();
