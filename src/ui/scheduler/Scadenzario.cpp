@@ -5,6 +5,7 @@
 #include "StatusList.h"
 #include "TrovaScadenzario.h"
 
+#include "drivers/TrovaAnagrafica.h"
 #include "fleet/TrovaAutomezzi.h"
 #include "framework/ChoiceBox.h"
 #include "framework/Clock.h"
@@ -559,11 +560,7 @@ void TfrmScadenzario::btnMeseClick() { TfrmExpMensili::run(this, calAppuntamenti
 
 void TfrmScadenzario::cmdImportaClick() { TfrmTrovaAutomezzi::run(this, QStringLiteral("scadenzario")); }
 
-void TfrmScadenzario::impConduttoreClick()
-{
-    // DRIVER SEARCH: not wired yet. The driver search opens here with the caller
-    // tag "scadenzario" and fills txtConducente, txtCodFisc and txtRecapito.
-}
+void TfrmScadenzario::impConduttoreClick() { TfrmTrovaAnagrafica::run(this, QStringLiteral("scadenzario")); }
 
 void TfrmScadenzario::btnCodFiscClick()
 {

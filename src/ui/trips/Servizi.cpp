@@ -8,6 +8,7 @@
 #include "TrovaServizi.h"
 #include "fleet/TrovaAutomezzi.h"
 
+#include "framework/AllegaCartella.h"
 #include "framework/Calendario.h"
 #include "framework/Clock.h"
 #include "framework/FieldEdit.h"
@@ -516,12 +517,7 @@ void TfrmServizi::cmdInCorsoClick()
 
 void TfrmServizi::cmdTrovaClick() { TfrmTrovaServizi::run(this, callerTag()); }
 
-void TfrmServizi::cmdFileClick()
-{
-    // ATTACHMENTS: the attachments window (tag "servizi", the six hidden
-    // labels) is wired here when it joins the program; until then the button
-    // does nothing.
-}
+void TfrmServizi::cmdFileClick() { TfrmAllegaCartella::run(this, callerTag()); }
 
 void TfrmServizi::cmdAnteprimaClick()
 {
