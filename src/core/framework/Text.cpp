@@ -8,7 +8,8 @@
 namespace Text {
 
 namespace {
-bool isBlank(QChar c) { return c.unicode() <= 0x20; }
+// Blanks and every control character: C0, DEL and C1.
+bool isBlank(QChar c) { return c.unicode() <= 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); }
 }  // namespace
 
 QString trimmed(const QString &text)
