@@ -136,6 +136,9 @@ private slots:
         QTest::newRow("three decimals") << "7,125" << "7,125";
         QTest::newRow("rounded") << "3,14159" << "3,1416";
         QTest::newRow("half up") << "0,00005" << "0,0001";
+        QTest::newRow("negative, rounded down") << "-1,23456" << "-1,2346";
+        QTest::newRow("negative, rounded up") << "-1,23453" << "-1,2345";
+        QTest::newRow("negative, rounded to nothing") << "-0,00004" << "0,00";
         QTest::newRow("tenth") << "0,1" << "0,10";
         QTest::newRow("empty") << "" << "0,00";
         QTest::newRow("garbage") << "1,2,3" << "0,00";
