@@ -8,7 +8,8 @@
 namespace Text {
 
 namespace {
-bool isBlank(QChar c) { return c.unicode() <= 0x20; }
+// Blanks and every control character: C0, DEL and C1.
+bool isBlank(QChar c) { return c.unicode() <= 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); }
 }  // namespace
 
 QString trimmed(const QString &text)
@@ -167,8 +168,10 @@ QString amountText(const QString &text)
     const auto parsed = toNumber(text);
     if (!parsed)
         return QStringLiteral("0,00");
+    // Half up is floor(x + 0.5): cutting towards zero instead would move every
+    // negative amount up by one in the fourth decimal.
     const long double scaled = static_cast<long double>(*parsed) * 10000.0L + 0.5L;
-    const double rounded = static_cast<double>(std::trunc(scaled) / 10000.0L);
+    const double rounded = static_cast<double>(std::floor(scaled) / 10000.0L);
     QString s = fromNumber(rounded);
     const qsizetype comma = s.indexOf(u',');
     if (comma < 0)

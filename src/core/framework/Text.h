@@ -9,7 +9,8 @@
 // locale: dates are always "dd/mm/yyyy" and decimals always use ",".
 namespace Text {
 
-// Strips leading and trailing blanks and control characters (every code <= U+0020).
+// Strips leading and trailing blanks and control characters: every code up to
+// U+0020, DEL (U+007F) and the C1 controls (U+0080-U+009F).
 QString trimmed(const QString &text);
 // Folds only the letters a-z / A-Z; accented letters are left alone.
 QString upperAscii(const QString &text);

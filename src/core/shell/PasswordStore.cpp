@@ -4,12 +4,97 @@
 #include "framework/ProgramFolder.h"
 #include "framework/Text.h"
 
-#include <QSettings>
-#include <QStringList>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
-const QString kKey = QStringLiteral("Accesso/Valore");
+
+const QByteArray kSection = QByteArrayLiteral("Accesso");
+const QByteArray kKey = QByteArrayLiteral("Valore");
+
+// Where the value lies in the file, or where a missing key or section would go.
+struct Place {
+    bool sectionFound = false;
+    qsizetype valueBegin = -1;  // the value of the key line, blanks around it excluded
+    qsizetype valueEnd = -1;
+    qsizetype keyInsert = -1;   // after the last non-blank line of the first section
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool sameName(const QByteArray &a, const QByteArray &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+Place locate(const QByteArray &bytes)
+{
+    Place place;
+    bool inSection = false;
+    bool firstSection = false;
+    qsizetype begin = 0;
+    while (begin < bytes.size()) {
+        qsizetype next = bytes.indexOf('\n', begin);
+        next = next < 0 ? bytes.size() : next + 1;
+        qsizetype end = next;
+        if (end > begin && bytes.at(end - 1) == '\n')
+            --end;
+        if (end > begin && bytes.at(end - 1) == '\r')
+            --end;
+        const QByteArray line = bytes.mid(begin, end - begin).trimmed();
+        if (line.startsWith('[')) {
+            qsizetype close = line.indexOf(']');
+            if (close < 0)
+                close = line.size();
+            const bool wanted = sameName(line.mid(1, close - 1).trimmed(), kSection);
+            firstSection = wanted && !place.sectionFound;
+            place.sectionFound = place.sectionFound || wanted;
+            inSection = wanted;
+            if (firstSection)
+                place.keyInsert = next;
+        } else if (!line.isEmpty()) {
+            const qsizetype equals = line.indexOf('=');
+            const bool comment = line.at(0) == ';';
+            if (inSection && !comment && equals > 0 && sameName(line.left(equals).trimmed(), kKey)) {
+                // Blanks around the value belong to the line, not to the value.
+                qsizetype valueBegin = bytes.indexOf('=', begin) + 1;
+                while (valueBegin < end && isBlank(bytes.at(valueBegin)))
+                    ++valueBegin;
+                while (end > valueBegin && isBlank(bytes.at(end - 1)))
+                    --end;
+                place.valueBegin = valueBegin;
+                place.valueEnd = end;
+                return place;
+            }
+            if (firstSection)
+                place.keyInsert = next;
+        }
+        begin = next;
+    }
+    return place;
 }
+
+QByteArray lineEnd(const QByteArray &bytes)
+{
+    if (bytes.contains("\r\n") || !bytes.contains('\n'))
+        return QByteArrayLiteral("\r\n");
+    return QByteArrayLiteral("\n");
+}
+
+// The file's bytes; empty when there is no file, nothing when it cannot be read.
+std::optional<QByteArray> fileBytes(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return QByteArray();
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
 
 PasswordStore::PasswordStore() : m_path(ProgramFolder::file(QStringLiteral("unins000.dll"))) { }
 
@@ -17,25 +102,51 @@ PasswordStore::PasswordStore(const QString &path) : m_path(path) { }
 
 std::optional<QString> PasswordStore::readValue() const
 {
-    const QSettings settings(m_path, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError)
+    const auto bytes = fileBytes(m_path);
+    if (!bytes)
         return std::nullopt;
-    const QVariant value = settings.value(kKey);
-    // The INI reader splits a value at commas; the store keeps one plain string,
-    // so put a split value back together (it then fails as a cipher, as it should).
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(u',');
-    return value.toString();
+    return valueIn(*bytes);
 }
 
 bool PasswordStore::writeValue(const QString &value) const
 {
-    QSettings settings(m_path, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError)
+    const auto bytes = fileBytes(m_path);
+    if (!bytes)
         return false;
-    settings.setValue(kKey, value);
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray out = withValue(*bytes, value);
+    if (file.write(out) != out.size())
+        return false;
+    return file.commit();
+}
+
+QString PasswordStore::valueIn(const QByteArray &bytes)
+{
+    const Place place = locate(bytes);
+    if (place.valueBegin < 0)
+        return {};
+    return QString::fromLatin1(bytes.mid(place.valueBegin, place.valueEnd - place.valueBegin));
+}
+
+QByteArray PasswordStore::withValue(const QByteArray &bytes, const QString &value)
+{
+    const Place place = locate(bytes);
+    const QByteArray text = value.toLatin1();
+    if (place.valueBegin >= 0)
+        return bytes.left(place.valueBegin) + text + bytes.mid(place.valueEnd);
+
+    const QByteArray eol = lineEnd(bytes);
+    const qsizetype at = place.sectionFound ? place.keyInsert : bytes.size();
+    QByteArray insert;
+    // A last line without its line end gets one before anything follows it.
+    if (at == bytes.size() && !bytes.isEmpty() && !bytes.endsWith('\n'))
+        insert += eol;
+    if (!place.sectionFound)
+        insert += '[' + kSection + ']' + eol;
+    insert += kKey + '=' + text + eol;
+    return bytes.left(at) + insert + bytes.mid(at);
 }
 
 namespace Password {

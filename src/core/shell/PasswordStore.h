@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -16,11 +17,22 @@ public:
 
     QString path() const { return m_path; }
 
-    // The stored value; empty when the file, the section or the key is missing.
-    // Nothing when the file exists but cannot be read or parsed.
+    // The stored value, read afresh from the file on every call; empty when the
+    // file, the section or the key is missing. Nothing when the file exists but
+    // cannot be read.
     std::optional<QString> readValue() const;
-    // Replaces the stored value; false when the file cannot be written.
+    // Replaces the stored value, leaving every other byte of the file as it was
+    // (written aside, then renamed); false when the file cannot be read or written.
     bool writeValue(const QString &value) const;
+
+    // The same on the file's bytes. Section and key names are matched without
+    // regard to letter case, the first "Valore" of an "[Accesso]" section counts,
+    // lines of any other shape are ignored and kept.
+    static QString valueIn(const QByteArray &bytes);
+    // The bytes with only the value changed: the value of the key line, or a key
+    // line added to the section, or the section added at the end, with the line
+    // ends the file already uses.
+    static QByteArray withValue(const QByteArray &bytes, const QString &value);
 
 private:
     QString m_path;

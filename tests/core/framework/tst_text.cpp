@@ -1,4 +1,5 @@
 #include "framework/Cp1252.h"
+#include "framework/RecordLayout.h"
 #include "framework/Text.h"
 
 #include <QtTest>
@@ -15,10 +16,38 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 
+    void trimmedStripsBlanksAndControls_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("blanks and C0") << QStringLiteral(" \t\r\n ab c\x01 ") << QStringLiteral("ab c");
+        QTest::newRow("DEL") << QStringLiteral("\x7fval\x7f") << QStringLiteral("val");
+        QTest::newRow("C1 next line") << QStringLiteral("\u0085val\u0085") << QStringLiteral("val");
+        QTest::newRow("C1 first and last") << QStringLiteral("\u0080\u009f x \u009f\u0080") << QStringLiteral("x");
+        QTest::newRow("controls inside stay") << QStringLiteral("a\u0085\x7f\x01" "b") << QStringLiteral("a\u0085\x7f\x01" "b");
+        QTest::newRow("no-break space is no control") << QStringLiteral("\u00a0x\u00a0") << QStringLiteral("\u00a0x\u00a0");
+        QTest::newRow("ellipsis is no control") << QStringLiteral("\u2026x\u2026") << QStringLiteral("\u2026x\u2026");
+        QTest::newRow("only controls") << QStringLiteral("\u0085\x7f \u009b") << QString();
+    }
     void trimmedStripsBlanksAndControls()
     {
-        QCOMPARE(Text::trimmed(QStringLiteral(" \t\r\n ab c\x01 ")), QStringLiteral("ab c"));
-        QCOMPARE(Text::trimmed(QStringLiteral("\u00a0x\u00a0")), QStringLiteral("\u00a0x\u00a0"));
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(Text::trimmed(text), expected);
+    }
+
+    // A field never keeps a control character at either end, whichever range it
+    // comes from: C1 controls have no Windows-1252 byte and would become "?".
+    void storedFieldDropsControlsAtBothEnds()
+    {
+        QByteArray record(11, '\xff');
+        ShortString::put(record, 0, 10, QStringLiteral("\u0085val\u0085\x7f"));
+        QCOMPARE(record.left(4), QByteArray("\x03val"));
+        QCOMPARE(ShortString::get(record, 0, 10), QStringLiteral("val"));
+
+        // Bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D decode to C1 controls: read back trimmed.
+        const QByteArray stored("\x05\x81" "abc\x9d");
+        QCOMPARE(ShortString::get(stored, 0, 5), QStringLiteral("abc"));
     }
 
     void foldingTouchesOnlyAsciiLetters()
@@ -107,6 +136,9 @@ private slots:
         QTest::newRow("three decimals") << "7,125" << "7,125";
         QTest::newRow("rounded") << "3,14159" << "3,1416";
         QTest::newRow("half up") << "0,00005" << "0,0001";
+        QTest::newRow("negative, rounded down") << "-1,23456" << "-1,2346";
+        QTest::newRow("negative, rounded up") << "-1,23453" << "-1,2345";
+        QTest::newRow("negative, rounded to nothing") << "-0,00004" << "0,00";
         QTest::newRow("tenth") << "0,1" << "0,10";
         QTest::newRow("empty") << "" << "0,00";
         QTest::newRow("garbage") << "1,2,3" << "0,00";

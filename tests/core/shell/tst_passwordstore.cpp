@@ -104,6 +104,92 @@ private slots:
         QCOMPARE(Password::check(PasswordStore(), QStringLiteral("tornevo")), expected);
     }
 
+    // Lines the store does not own, however malformed, never change the answer,
+    // and the answer is the same on every try.
+    void sameAnswerOnEveryTry_data()
+    {
+        const QByteArray good = storeBytes(Crypt::Encrypt(QStringLiteral("TORNEVO")));
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("section without its bracket") << good + "[Rotta\n";
+        QTest::newRow("line without a key") << good + "=senza chiave\n";
+        QTest::newRow("stray quote and escapes") << good + "Altro=\"aperta \\x\n";
+        QTest::newRow("binary bytes") << good + QByteArray("\x00\xff\x85\n", 4);
+        QTest::newRow("malformed line before") << "[Rotta\n" + good;
+    }
+    void sameAnswerOnEveryTry()
+    {
+        QFETCH(QByteArray, bytes);
+        TempProgramFolder folder;
+        writeFile(PasswordStore().path(), bytes);
+        for (int attempt = 1; attempt <= 3; ++attempt)
+            QCOMPARE(Password::check(PasswordStore(), QStringLiteral("tornevo")), CheckOutcome::Accepted);
+        QCOMPARE(Password::check(PasswordStore(), QStringLiteral("altra")), CheckOutcome::Wrong);
+    }
+
+    void valueIsFoundAsTheIniApiFindsIt_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("blanks around name and value") << QByteArray(" [ Accesso ] \n\tValore =  AB12 \t\n")
+                                                       << "AB12";
+        QTest::newRow("names in any case") << QByteArray("[ACCESSO]\nvalore=AB12\n") << "AB12";
+        QTest::newRow("first key wins") << QByteArray("[Accesso]\nValore=AB12\nValore=CD34\n") << "AB12";
+        QTest::newRow("section given twice") << QByteArray("[Accesso]\nX=1\n[Altro]\nValore=EE\n[Accesso]\nValore=AB12\n")
+                                             << "AB12";
+        QTest::newRow("key of another section") << QByteArray("[Altro]\nValore=AB12\n[Accesso]\n") << "";
+        QTest::newRow("commented key") << QByteArray("[Accesso]\n;Valore=AB12\n") << "";
+        QTest::newRow("key without =") << QByteArray("[Accesso]\nValore\n") << "";
+        QTest::newRow("comma kept in the value") << QByteArray("[Accesso]\nValore=AB,12\n") << "AB,12";
+    }
+    void valueIsFoundAsTheIniApiFindsIt()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, expected);
+        TempProgramFolder folder;
+        writeFile(PasswordStore().path(), bytes);
+        QCOMPARE(PasswordStore().readValue().value_or(QStringLiteral("?")), expected);
+    }
+
+    // Writing changes the value and nothing else: other sections, comments, blanks,
+    // malformed lines and the file's line ends stay byte for byte.
+    void writeChangesOnlyTheValue_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("value replaced in place")
+            << QByteArray("; nota\r\n[Altro]\r\nChiave=a,b\r\n\r\n[Accesso]\r\n  Valore = 3E67 \r\nAltra=1\r\n"
+                          "riga senza uguale\r\n[Rotta\r\n\xff\x85")
+            << QByteArray("; nota\r\n[Altro]\r\nChiave=a,b\r\n\r\n[Accesso]\r\n  Valore = NEW \r\nAltra=1\r\n"
+                          "riga senza uguale\r\n[Rotta\r\n\xff\x85");
+        QTest::newRow("last line without its end") << QByteArray("[Accesso]\nValore=3E67") << QByteArray("[Accesso]\nValore=NEW");
+        QTest::newRow("empty value") << QByteArray("[Accesso]\nValore=\n") << QByteArray("[Accesso]\nValore=NEW\n");
+        QTest::newRow("key added to its section")
+            << QByteArray("[Accesso]\nAltra=1\n; nota\n\n[Altro]\nx=1\n")
+            << QByteArray("[Accesso]\nAltra=1\n; nota\nValore=NEW\n\n[Altro]\nx=1\n");
+        QTest::newRow("key added to a last section without line end")
+            << QByteArray("[Altro]\r\nx=1\r\n[Accesso]") << QByteArray("[Altro]\r\nx=1\r\n[Accesso]\r\nValore=NEW\r\n");
+        QTest::newRow("section added") << QByteArray("[Altro]\nx=1") << QByteArray("[Altro]\nx=1\n[Accesso]\nValore=NEW\n");
+        QTest::newRow("empty file") << QByteArray("") << QByteArray("[Accesso]\r\nValore=NEW\r\n");
+    }
+    void writeChangesOnlyTheValue()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        TempProgramFolder folder;
+        writeFile(PasswordStore().path(), before);
+        QVERIFY(PasswordStore().writeValue(QStringLiteral("NEW")));
+        QCOMPARE(readFileBytes(PasswordStore().path()), after);
+        QCOMPARE(PasswordStore().readValue().value_or(QString()), QStringLiteral("NEW"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("unins000.dll")});
+    }
+
+    void writeCreatesAMissingStore()
+    {
+        TempProgramFolder folder;
+        QVERIFY(PasswordStore().writeValue(QStringLiteral("NEW")));
+        QCOMPARE(readFileBytes(PasswordStore().path()), QByteArray("[Accesso]\r\nValore=NEW\r\n"));
+    }
+
     void storeThatIsAFolderCannotBeRead()
     {
         TempProgramFolder folder;
@@ -146,11 +232,12 @@ private slots:
     void changeKeepsTheRestOfTheFile()
     {
         TempProgramFolder folder;
-        writeFile(PasswordStore().path(),
-                  "[Altro]\nChiave=1\n" + storeBytes(Crypt::Encrypt(QStringLiteral("TORNEVO"))));
+        const QByteArray rest = "[Altro]\nChiave=a,b\n[Rotta\n";
+        writeFile(PasswordStore().path(), rest + storeBytes(Crypt::Encrypt(QStringLiteral("TORNEVO"))) + rest);
         QCOMPARE(Password::change(PasswordStore(), QStringLiteral("tornevo"), QStringLiteral("x"), QStringLiteral("x")),
                  ChangeOutcome::Changed);
-        QVERIFY(readFileBytes(PasswordStore().path()).contains("[Altro]\nChiave=1\n"));
+        QCOMPARE(readFileBytes(PasswordStore().path()), rest + storeBytes(Crypt::Encrypt(QStringLiteral("X"))) + rest);
+        QCOMPARE(Password::check(PasswordStore(), QStringLiteral("x")), CheckOutcome::Accepted);
     }
 
     void refusedChangesLeaveTheStore_data()
