@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -228,8 +229,9 @@ void TfrmRiepCosti::buildSummary()
     lblKmPercorsi->setText(summary.kilometresText());
     lblTotCosti->setText(summary.costText());
     lblIntervallo->setText(CostSummary::intervalText(from, to));
+    // Said once the summary is on screen, over it rather than over the selection.
     if (!summary.tally.clean())
-        Messages::warning(this, summary.tally.message());
+        QTimer::singleShot(0, this, [this, text = summary.tally.message()]() { Messages::warning(this, text); });
 }
 
 bool TfrmRiepCosti::eventFilter(QObject *watched, QEvent *event)
