@@ -2,7 +2,10 @@
 
 #include "Cli.h"
 
+#include "costs/CostSummary.h"
+#include "costs/FuelUse.h"
 #include "deadlines/Deadlines.h"
+#include "drivers/DriverSearch.h"
 #include "fleet/VehicleSearch.h"
 #include "framework/Clock.h"
 #include "framework/ExcelExport.h"
@@ -11,6 +14,9 @@
 #include "framework/RecordFile.h"
 #include "framework/ScanTally.h"
 #include "framework/Text.h"
+#include "scheduler/SchedaScadenza.h"
+#include "scheduler/SchedulerLists.h"
+#include "trips/TripLists.h"
 #include "validators/CardCheck.h"
 #include "validators/FiscalCodeCheck.h"
 #include "validators/IbanCheck.h"
@@ -20,6 +26,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Cli {
 
@@ -91,6 +98,38 @@ int dueDates(const Arguments &args, const Output &output)
         output.error(archiveError(QStringLiteral("Parco_Automezzi.pro")));
         return Unreadable;
     }
+    // The scheduler's imminent appointments of the year, each by its own notice.
+    const QString yearFile = SchedaScadenza::yearFileName(QString::number(today.year()));
+    // A year the scheduler never opened has no file, and this command makes none.
+    if (QFileInfo::exists(ProgramFolder::file(yearFile))) try {
+        const SchedulerLists::Grid grid = SchedulerLists::Grid::Imminent;
+        const QList<GridColumn> &columns = SchedulerLists::gridSetup(grid).columns;
+        auto column = [&columns](std::string_view field) {
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                if (!columns.at(i).fields.empty() && columns.at(i).fields.front() == field)
+                    return i;
+            return qsizetype(-1);
+        };
+        const qsizetype date = column("Data"), hour = column("Ora"), plate = column("Targa"),
+                        vehicle = column("Veicolo"), kind = column("Manutenzione");
+        QList<QStringList> appointments;
+        tally.merge(SchedulerLists::gridRows(grid, SchedaScadenza::fileAt(SchedaScadenza::yearFilePath(
+                                                        QString::number(today.year()))),
+            today, today, appointments));
+        for (const QStringList &cells : appointments) {
+            const auto day = Text::parseDate(cells.value(date));
+            if (!day)
+                continue;
+            const QString what = cells.value(kind).isEmpty() ? QStringLiteral("Manutenzione") : cells.value(kind);
+            const QString time = cells.value(hour);
+            rows.append({ *day,
+                { Text::formatDate(*day), what, cells.value(plate), cells.value(vehicle),
+                    time.isEmpty() ? QStringLiteral("appuntamento") : QStringLiteral("appuntamento ore %1").arg(time) } });
+        }
+    } catch (const FileError &) {
+        output.error(archiveError(yearFile));
+        return Unreadable;
+    }
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.date < b.date; });
 
     Table table;
@@ -134,14 +173,30 @@ int check(const Arguments &args, const Output &output)
 struct ExportSource {
     QString name; // as typed after "esporta"
     std::function<const ExportSetup &()> setup;
+    bool yearly = false; // the scheduler: one file per year, chosen with --anno
 };
 
 const QList<ExportSource> &exportSources()
 {
     static const QList<ExportSource> value {
         { QStringLiteral("veicoli"), [] { return std::cref(VehicleExport::setup()); } },
+        { QStringLiteral("conducenti"), [] { return std::cref(DriverExport::setup()); } },
+        { QStringLiteral("viaggi"), [] { return std::cref(TripExport::setup()); } },
+        { QStringLiteral("scadenzario"),
+            [] { return std::cref(SchedulerLists::gridSetup(SchedulerLists::Grid::Year)); }, true },
     };
     return value;
+}
+
+// The rows of the export grid, as the export windows fill them.
+ScanTally exportRows(const ExportSource &source, const QString &year, QList<QStringList> &rows)
+{
+    if (source.yearly)
+        return SchedulerLists::gridRows(SchedulerLists::Grid::Year,
+            SchedaScadenza::fileAt(SchedaScadenza::yearFilePath(year)), Clock::today(), QDate(year.toInt(), 1, 1), rows);
+    const ExportSetup &setup = source.setup();
+    RecordFile file(ProgramFolder::file(setup.archiveName), layoutBytes(setup.layout));
+    return ExcelExport::collectRows(file, setup, rows);
 }
 
 void writeAside(const QString &path, const QByteArray &bytes)
@@ -169,13 +224,27 @@ int exportArchive(const Arguments &args, const Output &output)
         throw UsageError { QStringLiteral("indicare il file da scrivere con -o FILE.") };
 
     const ExportSetup &setup = source->setup();
+    QString year = QString::number(Clock::today().year());
+    if (args.has(QStringLiteral("--anno"))) {
+        if (!source->yearly)
+            throw UsageError { QStringLiteral("l'opzione --anno vale soltanto per lo scadenzario.") };
+        year = args.value(QStringLiteral("--anno"));
+        bool ok = false;
+        const int number = year.toInt(&ok);
+        if (!ok || year.size() != 4 || number < 1000)
+            throw UsageError { QStringLiteral("l'anno \"%1\" non è valido: indicarlo con quattro cifre.").arg(year) };
+    }
+    const QString archive = source->yearly ? SchedaScadenza::yearFileName(year) : setup.archiveName;
+    if (source->yearly && !QFileInfo::exists(ProgramFolder::file(archive))) {
+        output.error(QStringLiteral("lo scadenzario non contiene l'anno %1 (manca il file %2).").arg(year, archive));
+        return Unreadable;
+    }
     QList<QStringList> rows;
     ScanTally tally;
     try {
-        RecordFile file(ProgramFolder::file(setup.archiveName), layoutBytes(setup.layout));
-        tally = ExcelExport::collectRows(file, setup, rows);
+        tally = exportRows(*source, year, rows);
     } catch (const FileError &) {
-        output.error(archiveError(setup.archiveName));
+        output.error(archiveError(archive));
         return Unreadable;
     }
     // The first grid column is the row number, which the files leave out.
@@ -188,7 +257,7 @@ int exportArchive(const Arguments &args, const Output &output)
             for (const HeaderCell &cell : setup.header)
                 table.header.append(cell.caption);
             for (const QStringList &row : rows)
-                table.rows.append(row.mid(1));
+                table.rows.append(row.mid(1, setup.header.size()));
             writeAside(target, render(table, Format::Csv).toUtf8());
         }
     } catch (const FileError &) {
@@ -197,6 +266,110 @@ int exportArchive(const Arguments &args, const Output &output)
     }
     output.unreadable(tally);
     output.out(QStringLiteral("Esportate %1 schede in %2.\n").arg(rows.size()).arg(QFileInfo(target).absoluteFilePath()));
+    return Done;
+}
+
+// ---- riepilogo and consumi ----------------------------------------------------
+
+struct Period {
+    QDate from;
+    QDate to;
+};
+
+QDate dateOption(const Arguments &args, const QString &option)
+{
+    const auto day = Text::parseDate(args.value(option));
+    if (!day)
+        throw UsageError { QStringLiteral("la data \"%1\" di %2 non è valida: scriverla come gg/mm/aaaa.")
+                               .arg(args.value(option), option) };
+    return *day;
+}
+
+// --dal and --al; both needed when `required`, otherwise the whole current year.
+Period period(const Arguments &args, bool required)
+{
+    const bool from = args.has(QStringLiteral("--dal"));
+    const bool to = args.has(QStringLiteral("--al"));
+    if (!from && !to && !required) {
+        const int year = Clock::today().year();
+        return { QDate(year, 1, 1), QDate(year, 12, 31) };
+    }
+    if (!from || !to)
+        throw UsageError { QStringLiteral("indicare il periodo con --dal gg/mm/aaaa e --al gg/mm/aaaa.") };
+    const Period p { dateOption(args, QStringLiteral("--dal")), dateOption(args, QStringLiteral("--al")) };
+    if (p.to < p.from)
+        throw UsageError { QStringLiteral("la data di fine del periodo precede quella d'inizio.") };
+    return p;
+}
+
+QString tripArchive() { return QString::fromLatin1("Registro_Viaggi.pro"); }
+
+int summary(const Arguments &args, const Output &output)
+{
+    if (!args.positional.isEmpty())
+        throw UsageError { QStringLiteral("argomento inatteso \"%1\".").arg(args.positional.first()) };
+    const Period p = period(args, true);
+    CostSummary::Filters filters { args.value(QStringLiteral("--targa")), args.value(QStringLiteral("--destinazione")),
+        p.from, p.to };
+    CostSummary::Summary result;
+    try {
+        result = CostSummary::compute(filters);
+    } catch (const FileError &) {
+        output.error(archiveError(tripArchive()));
+        return Unreadable;
+    }
+    if (args.format == Format::Text) {
+        QString text = CostSummary::intervalText(Text::formatDate(p.from), Text::formatDate(p.to)) + u'\n';
+        for (const QString &line : std::as_const(result.lines))
+            text += line + u'\n';
+        text += QStringLiteral("Totale litri: %1\nTotale km: %2\nTotale costo: \u20AC %3\n")
+                    .arg(result.litresText(), result.kilometresText(), result.costText());
+        output.out(text);
+    } else {
+        Table table;
+        table.header = QStringList { QStringLiteral("Partenza"), QStringLiteral("Rientro"), QStringLiteral("Luogo"),
+            QStringLiteral("Veicolo"), QStringLiteral("Targa"), QStringLiteral("Litri"), QStringLiteral("Km"),
+            QStringLiteral("Costo") };
+        for (const QString &line : std::as_const(result.lines))
+            table.rows.append(CostSummary::lineCells(line));
+        table.rows.append({ QStringLiteral("Totale"), QString(), QString(), QString(), QString(), result.litresText(),
+            result.kilometresText(), result.costText() });
+        output.out(render(table, args.format));
+    }
+    output.unreadable(result.tally);
+    return Done;
+}
+
+QString decimal(std::optional<double> value)
+{
+    return value ? Text::fromNumber(std::round(*value * 100.0) / 100.0) : QStringLiteral("-");
+}
+
+int consumption(const Arguments &args, const Output &output)
+{
+    if (!args.positional.isEmpty())
+        throw UsageError { QStringLiteral("argomento inatteso \"%1\".").arg(args.positional.first()) };
+    const Period p = period(args, false);
+    FuelUse::Report report;
+    try {
+        report = FuelUse::byVehicle(p.from, p.to);
+    } catch (const FileError &) {
+        output.error(archiveError(tripArchive()));
+        return Unreadable;
+    }
+    Table table;
+    table.header = QStringList { QStringLiteral("Targa"), QStringLiteral("Veicolo"), QStringLiteral("Viaggi"),
+        QStringLiteral("Km"), QStringLiteral("Litri"), QStringLiteral("Costo"), QStringLiteral("Litri/100 km"),
+        QStringLiteral("Costo/km") };
+    for (const FuelUse::Vehicle &v : std::as_const(report.vehicles))
+        table.rows.append({ v.plate, v.vehicle, QString::number(v.trips), Text::fromNumber(v.kilometres),
+            Text::fromNumber(v.litres), Text::amountText(Text::fromNumber(v.cost)), decimal(v.litresPer100Km()),
+            decimal(v.costPerKm()) });
+    if (report.vehicles.isEmpty())
+        table.footer.append(QStringLiteral("Nessun viaggio dal %1 al %2.")
+                                .arg(Text::formatDate(p.from), Text::formatDate(p.to)));
+    output.out(render(table, args.format));
+    output.unreadable(report.tally);
     return Done;
 }
 
@@ -212,15 +385,31 @@ const QList<Command> &commands()
 {
     static const QList<Command> value {
         { QStringLiteral("scadenze"), QStringLiteral("scadenze [--giorni N] [--oggi gg/mm/aaaa]"),
-            QStringLiteral("Scadenze di revisione, tagliando, assicurazione e bollo entro N giorni o già passate."),
-            QStringLiteral("  --giorni N            giorni di preavviso (predefinito: 7)\n"
+            QStringLiteral("Scadenze dei veicoli entro N giorni o già passate e appuntamenti imminenti dello scadenzario."),
+            QStringLiteral("  --giorni N            giorni di preavviso per revisione, tagliando, assicurazione e bollo "
+                           "(predefinito: 7); gli appuntamenti usano il preavviso di ciascuno\n"
                            "  --oggi gg/mm/aaaa     giorno di riferimento (predefinito: oggi)\n"
                            "Esce con 1 quando trova almeno una scadenza, con 0 quando non ne trova."),
             { { QStringLiteral("--giorni") }, { QStringLiteral("--oggi") } }, dueDates },
-        { QStringLiteral("esporta"), QStringLiteral("esporta veicoli -o FILE"),
+        { QStringLiteral("riepilogo"),
+            QStringLiteral("riepilogo --dal gg/mm/aaaa --al gg/mm/aaaa [--targa T] [--destinazione D]"),
+            QStringLiteral("Riepilogo di litri, chilometri e costo del carburante dei viaggi partiti nel periodo."),
+            QStringLiteral("  --dal, --al           periodo, estremi compresi (data di partenza del viaggio)\n"
+                           "  --targa T             solo i viaggi la cui targa contiene T\n"
+                           "  --destinazione D      solo i viaggi la cui destinazione contiene D\n"
+                           "Le righe e i totali sono quelli della finestra Riepilogo consumi."),
+            { { QStringLiteral("--dal") }, { QStringLiteral("--al") }, { QStringLiteral("--targa") },
+                { QStringLiteral("--destinazione") } },
+            summary },
+        { QStringLiteral("consumi"), QStringLiteral("consumi [--dal gg/mm/aaaa --al gg/mm/aaaa]"),
+            QStringLiteral("Per ogni veicolo: chilometri, litri, costo, litri per 100 km e costo per km."),
+            QStringLiteral("  --dal, --al           periodo, estremi compresi (predefinito: l'anno in corso)"),
+            { { QStringLiteral("--dal") }, { QStringLiteral("--al") } }, consumption },
+        { QStringLiteral("esporta"), QStringLiteral("esporta veicoli|conducenti|viaggi|scadenzario [--anno A] -o FILE"),
             QStringLiteral("Esporta un archivio in CSV (separatore \";\", virgola decimale, UTF-8) o in .xls."),
             QStringLiteral("  -o FILE               file da scrivere; con estensione .xls il foglio di Excel del "
-                           "programma, altrimenti CSV"),
+                           "programma, altrimenti CSV\n"
+                           "  --anno A              l'anno dello scadenzario (predefinito: l'anno in corso)"),
             { { QStringLiteral("-o") }, { QStringLiteral("--anno") } }, exportArchive },
         { QStringLiteral("verifica"), QStringLiteral("verifica codice-fiscale|partita-iva|carta|iban VALORE"),
             QStringLiteral("Verifica un codice fiscale, una partita IVA, una carta di pagamento o un IBAN."),

@@ -1,4 +1,7 @@
+#include "AppointmentArchive.h"
+#include "CostTrips.h"
 #include "TestSupport.h"
+#include "costs/CostSummary.h"
 #include "VehicleArchive.h"
 #include "deadlines/Deadlines.h"
 #include "framework/Clock.h"
@@ -98,6 +101,109 @@ private slots:
             fromCli.sort();
             QCOMPARE(fromCli, fromWindow);
         }
+    }
+
+    // An imminent appointment of the year joins the vehicles, by its own notice.
+    void dueDatesWithAppointments()
+    {
+        TempProgramFolder folder;
+        fleet();
+        addAppointments(folder.file(QStringLiteral("2026.sca")),
+            { { { "Data", "14/05/2026" }, { "Ora", "08:30" }, { "Targa", "CC333CC" }, { "Veicolo", "Ford Transit" },
+                  { "Manutenzione", "Cambio olio" } },
+                { { "Data", "30/05/2026" }, { "Targa", "AA111AA" }, { "Avviso", "3" } } });
+        const Run result = run({ "scadenze", "--cartella", folder.path(), "--oggi", "10/05/2026", "--formato", "csv" });
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.out,
+            QStringLiteral("Data;Scadenza;Targa;Veicolo;Stato\r\n"
+                           "01/01/2026;Bollo;AA111AA;Fiat Doblò;scaduta\r\n"
+                           "12/05/2026;Assicurazione;BB222BB;Iveco Daily;in scadenza\r\n"
+                           "14/05/2026;Cambio olio;CC333CC;Ford Transit;appuntamento ore 08:30\r\n"
+                           "17/05/2026;Revisione;AA111AA;Fiat Doblò;in scadenza\r\n"));
+    }
+
+    // The summary prints the window's own lines and totals; a trip whose total
+    // is not a number is left out and counted.
+    void summaryAsTheWindow()
+    {
+        TempProgramFolder folder;
+        addTrips({ trip("03/02/2026", "AB123CD", "Milano", "40", "520", "72,50"),
+            trip("15/03/2026", "ZZ999ZZ", "Torino", "35,5", "410", "61,2"),
+            trip("20/03/2026", "ab123cd", "Genova", "x", "100", "10,00"),
+            trip("01/04/2026", "AB123CD", "Milano centro", "20", "200", "35,00"),
+            trip("01/01/2027", "AB123CD", "Milano", "99", "999", "999,00") });
+        CostSummary::Filters filters { QStringLiteral("ab"), QString(), QDate(2026, 1, 1), QDate(2026, 12, 31) };
+        const CostSummary::Summary expected = CostSummary::compute(filters);
+        QCOMPARE(expected.lines.size(), 2);
+
+        const Run text = run({ "riepilogo", "--cartella", folder.path(), "--dal", "01/01/2026", "--al", "31/12/2026",
+            "--targa", "ab" });
+        QCOMPARE(text.status, 0);
+        QCOMPARE(text.out,
+            CostSummary::intervalText(QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026")) + u'\n'
+                + expected.lines.join(u'\n')
+                + QStringLiteral("\nTotale litri: 60\nTotale km: 720\nTotale costo: \u20AC 107,50\n"));
+        QVERIFY2(text.err.contains(QStringLiteral("scheda n. 3")), qPrintable(text.err));
+
+        const Run csv = run({ "riepilogo", "--cartella", folder.path(), "--dal", "01/03/2026", "--al", "01/04/2026",
+            "--destinazione", "MILANO", "--formato", "csv" });
+        QCOMPARE(csv.status, 0);
+        QCOMPARE(csv.out,
+            QStringLiteral("Partenza;Rientro;Luogo;Veicolo;Targa;Litri;Km;Costo\r\n"
+                           "01/04/2026;;Milano centro;Fiat Ducato;AB123CD;20;200;35,00\r\n"
+                           "Totale;;;;;20;200;35,00\r\n"));
+    }
+
+    void consumptionPerVehicle()
+    {
+        TempProgramFolder folder;
+        addTrips({ trip("03/02/2026", "AB123CD", "Milano", "40", "520", "72,50"),
+            trip("15/03/2026", "ZZ999ZZ", "Torino", "35,5", "0", "61,2"),
+            trip("01/04/2026", "ab123cd", "Milano", "20", "280", "35,00"),
+            trip("01/01/2027", "AB123CD", "Milano", "99", "999", "999,00") });
+        const Run result = run({ "consumi", "--cartella", folder.path(), "--dal", "01/01/2026", "--al", "31/12/2026",
+            "--formato", "csv" });
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out,
+            QStringLiteral("Targa;Veicolo;Viaggi;Km;Litri;Costo;Litri/100 km;Costo/km\r\n"
+                           "AB123CD;Fiat Ducato;2;800;60;107,50;7,5;0,13\r\n"
+                           "ZZ999ZZ;Fiat Ducato;1;0;35,5;61,20;-;-\r\n"));
+    }
+
+    void periodUsage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("summary without a period") << QStringList { "riepilogo", "--targa", "AB" };
+        QTest::newRow("end before start") << QStringList { "riepilogo", "--dal", "02/01/2026", "--al", "01/01/2026" };
+        QTest::newRow("bad date") << QStringList { "consumi", "--dal", "1/1/2026", "--al", "31/12/2026" };
+        QTest::newRow("year on a registry") << QStringList { "esporta", "viaggi", "--anno", "2026", "-o", "x.csv" };
+        QTest::newRow("no output file") << QStringList { "esporta", "conducenti" };
+    }
+    void periodUsage()
+    {
+        QFETCH(QStringList, arguments);
+        TempProgramFolder folder;
+        const Run result = run(arguments + QStringList { "--cartella", folder.path() });
+        QCOMPARE(result.status, 2);
+        QVERIFY(result.out.isEmpty());
+    }
+
+    void exportYearOfTheScheduler()
+    {
+        TempProgramFolder folder;
+        addAppointments(folder.file(QStringLiteral("2025.sca")),
+            { { { "Data", "14/05/2025" }, { "Targa", "CC333CC" }, { "Manutenzione", "Cambio olio" } } });
+        const QString csv = folder.file(QStringLiteral("s.csv"));
+        Run result = run({ "esporta", "scadenzario", "--anno", "2025", "-o", csv, "--cartella", folder.path() });
+        QCOMPARE(result.status, 0);
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines.at(1).contains(QStringLiteral("14/05/2025")) && lines.at(1).contains(QStringLiteral("CC333CC")),
+            qPrintable(lines.at(1)));
+        result = run({ "esporta", "scadenzario", "--anno", "2024", "-o", csv, "--cartella", folder.path() });
+        QCOMPARE(result.status, 3);
     }
 
     void checks_data()

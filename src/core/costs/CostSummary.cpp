@@ -113,6 +113,19 @@ QString lineText(const QByteArray &record)
     return buildLine(record.constData());
 }
 
+QStringList lineCells(const QString &line)
+{
+    QStringList cells;
+    qsizetype at = 0;
+    for (const Piece &piece : kPieces) {
+        at += qsizetype(std::char_traits<char16_t>::length(piece.prefix));
+        const qsizetype width = piece.width > 0 ? piece.width : line.size() - at;
+        cells.append(Text::trimmed(line.mid(at, std::max<qsizetype>(0, width))));
+        at += width;
+    }
+    return cells;
+}
+
 Summary compute(const RecordFile &trips, const Filters &filters)
 {
     const Slots &f = fields();

@@ -48,6 +48,10 @@ Summary compute(const Filters &filters);
 
 // The list line of a trip record.
 QString lineText(const QByteArray &record);
+// A list line cut back into its eight columns, trimmed: departure, return,
+// destination, vehicle, plate, litres, kilometres, cost (as far as the line's
+// columns hold them).
+QStringList lineCells(const QString &line);
 
 // "Dal   dd/mm/yyyy   al   dd/mm/yyyy"
 QString intervalText(const QString &from, const QString &to);
