@@ -52,7 +52,7 @@ public:
         QList<RequiredField> required; // checked in this order on Save
         std::function<HelpTopic()> help;
         QSize panelSize { 996, 692 }; // everything sits on a panel of this size, centred
-        QList<ChoiceField> choices; // fields shown as drop-down lists
+        QList<ChoiceField> choices {}; // fields shown as drop-down lists
         QString insertedMessage = QStringLiteral("La scheda corrente è stata inserita in archivio.");
     };
 
