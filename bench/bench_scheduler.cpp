@@ -139,7 +139,7 @@ void run(int records)
         [&] { return new TfrmExpScadenzario(year, nullptr); }, gridCount);
 
     int found = 0;
-    report("search, no criteria: Cerca to list", records, bestOf(runs, [&] {
+    const double searchMs = bestOf(runs, [&] {
         TfrmTrovaScadenzario window(year, nullptr);
         window.show();
         QApplication::processEvents();
@@ -147,7 +147,8 @@ void run(int records)
         QApplication::processEvents();
         window.lstRecords->viewport()->repaint();
         found = window.lstRecords->count();
-    }), found);
+    });
+    report("search, no criteria: Cerca to list", records, searchMs, found);
 
     report("scheduler shown: imminent check", records, bestOf(runs, [&] {
         TfrmScadenzario window;
