@@ -18,6 +18,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -131,6 +133,17 @@ void report(const char *what, int records, double ms)
     std::fflush(stdout);
 }
 
+// A whole process, its output read to the end; milliseconds of the best run.
+double processBest(int runs, const QString &program, const QStringList &arguments, qsizetype *outputBytes)
+{
+    return bestOf(runs, [&] {
+        QProcess process;
+        process.start(program, arguments);
+        process.waitForFinished(-1);
+        *outputBytes = process.readAllStandardOutput().size();
+    });
+}
+
 void run(int trips)
 {
     QTemporaryDir dir;
@@ -181,6 +194,31 @@ void run(int trips)
         sqlCount, sqlLitres, sqlKm, sqlCost);
     sqlite3_finalize(query);
     sqlite3_close(db);
+
+    // The command-line companion against the sqlite3 shell, both as whole
+    // processes printing the trips of the question and the three sums.
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (!shell.isEmpty()) {
+        qsizetype cliBytes = 0, shellBytes = 0;
+        const double cli = processBest(runs, QStringLiteral(TORNEVO_CLI),
+            { "riepilogo", "--dal", "01/01/2026", "--al", "31/12/2026", "--targa", "ab", "--formato", "csv",
+                "--cartella", dir.path() },
+            &cliBytes);
+        report("process: tornevo-cli riepilogo (lines and totals)", trips, cli);
+        const double sql = processBest(runs, shell,
+            { "-csv", dbPath,
+                "SELECT DataPartenza, DataRientro, Luogo, Veicolo, Targa, LitriTot, KmPercorsi, ImportoTot FROM Viaggi"
+                " WHERE lower(Targa) LIKE '%ab%' AND DataPartenza BETWEEN '2026-01-01' AND '2026-12-31'"
+                " ORDER BY DataPartenza, Luogo;"
+                " SELECT sum(LitriTot), sum(KmPercorsi), sum(ImportoTot) FROM Viaggi"
+                " WHERE lower(Targa) LIKE '%ab%' AND DataPartenza BETWEEN '2026-01-01' AND '2026-12-31';" },
+            &shellBytes);
+        report("process: sqlite3 shell, the same rows and sums", trips, sql);
+        std::printf("%-52s %7d %10.2f   (output %lld and %lld bytes)\n", "  ratio tornevo-cli / sqlite3", trips,
+            cli / sql, qlonglong(cliBytes), qlonglong(shellBytes));
+    } else {
+        std::printf("  (no sqlite3 shell: apt-get install sqlite3 for the whole-process comparison)\n");
+    }
 
     // The window over a log whose trips all fall in one year: every trip listed.
     generate(archive, trips, 1);
