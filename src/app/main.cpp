@@ -3,7 +3,12 @@
 #include "framework/WindowRegistry.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QList>
 #include <QWidget>
+
+#include <functional>
+#include <utility>
 
 // WINDOW INCLUDES (keep sorted)
 #include "costs/MenuRiepCosti.h"
@@ -19,14 +24,67 @@
 
 namespace {
 
-template <typename Window>
-Window *create(const char *name)
+// The long-lived windows in start-up order. The first (the password window) is
+// built at once; the others wait until it has painted, so the gate shows as fast
+// as a bare window would, and are then built in one go, still in order.
+QList<std::function<void()>> &waiting()
 {
-    auto *window = new Window;
-    window->setObjectName(QString::fromLatin1(name));
-    WindowRegistry::add(window->objectName(), window);
-    return window;
+    static QList<std::function<void()>> windows;
+    return windows;
 }
+
+bool firstWindow()
+{
+    static bool first = true;
+    return std::exchange(first, false);
+}
+
+template <typename Window>
+void create(const char *name)
+{
+    auto build = [name] {
+        auto *window = new Window;
+        window->setObjectName(QString::fromLatin1(name));
+        WindowRegistry::add(window->objectName(), window);
+    };
+    if (firstWindow())
+        build();
+    else
+        waiting().append(build);
+}
+
+void buildWaiting()
+{
+    const QList<std::function<void()>> windows = std::exchange(waiting(), {});
+    for (const auto &build : windows)
+        build();
+}
+
+// Builds the waiting windows once the gate's first paint has reached the screen:
+// the paint event is followed in the same pass by the flush, and a queued call
+// runs after both.
+class AfterFirstPaint : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    WindowRegistry::setPendingBuild(nullptr);
+                    buildWaiting();
+                },
+                Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -54,7 +112,15 @@ int main(int argc, char *argv[])
     create<TfrmRiepCosti>("frmRiepCosti");
     // STARTUP TABLE END
 
-    if (QWidget *gate = WindowRegistry::find(QStringLiteral("frmPassword")))
+    QWidget *gate = WindowRegistry::find(QStringLiteral("frmPassword"));
+    // A lookup that comes before the gate has painted (none is expected) builds
+    // the waiting windows first.
+    WindowRegistry::setPendingBuild(buildWaiting);
+    if (gate) {
+        gate->installEventFilter(new AfterFirstPaint(gate));
         gate->show();
+    } else {
+        buildWaiting();
+    }
     return QApplication::exec();
 }

@@ -156,8 +156,8 @@ private slots:
         const SearchSetup &setup = VehicleSearch::setup();
         const auto fields = setup.criteriaFields();
         SearchCriteria criteria(setup.layout, fields);
+        TempProgramFolder folder;
         for (int archive = 0; archive < 60; ++archive) {
-            TempProgramFolder folder;
             const QList<QByteArray> records = writeVehicles(fuzz, fuzz.between(1, 30), QDate(2026, 3, 5));
             for (int i = 0; i < records.size(); ++i) {
                 const int n = archive * 100 + i;
@@ -198,8 +198,8 @@ private slots:
     void deadlineScanListsTheDueVehicles()
     {
         Fuzz fuzz(24);
+        TempProgramFolder folder;
         for (int archive = 0; archive < 80; ++archive) {
-            TempProgramFolder folder;
             const QDate today = QDate(2026, 1, 1).addDays(fuzz.below(365));
             const QList<QByteArray> records = writeVehicles(fuzz, fuzz.between(0, 40), today);
             for (const Deadlines::KindInfo &kind : Deadlines::kinds()) {
