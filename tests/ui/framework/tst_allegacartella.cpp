@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "drivers/Anagrafica.h"
 #include "fleet/Autoparco.h"
+#include "trips/Servizi.h"
 #include "framework/AllegaCartella.h"
 #include "framework/Attachments.h"
 #include "framework/FieldEdit.h"
@@ -322,23 +323,29 @@ private slots:
     // their tag, and the names reach the archive with the next save.
     void editorsCarryAttachments_data()
     {
-        QTest::addColumn<bool>("vehicle");
-        QTest::newRow("vehicle editor") << true;
-        QTest::newRow("driver editor") << false;
+        QTest::addColumn<QString>("editorTag");
+        QTest::addColumn<QStringList>("required");
+        QTest::addColumn<int>("offset"); // of File02 in the record
+        QTest::newRow("vehicle editor") << "autoparco" << QStringList { "Tipo", "Marca", "Modello", "Targa" } << 2155;
+        QTest::newRow("driver editor") << "anagrafica" << QStringList { "Conducente", "Marca", "Modello", "Targa" }
+                                       << 1951;
+        QTest::newRow("trip editor") << "servizi" << QStringList { "Luogo", "Veicolo", "Targa" } << 2123;
     }
 
     void editorsCarryAttachments()
     {
-        QFETCH(bool, vehicle);
+        QFETCH(QString, editorTag);
+        QFETCH(QStringList, required);
+        QFETCH(int, offset);
         m_window.reset();
         std::unique_ptr<RecordEditor> editor;
-        if (vehicle)
+        if (editorTag == QLatin1String("autoparco"))
             editor = std::make_unique<TfrmAutoparco>();
-        else
+        else if (editorTag == QLatin1String("anagrafica"))
             editor = std::make_unique<TfrmAnagrafica>();
+        else
+            editor = std::make_unique<TfrmServizi>();
         editor->show();
-        const QStringList required = vehicle ? QStringList { "Tipo", "Marca", "Modello", "Targa" }
-                                             : QStringList { "Conducente", "Marca", "Modello", "Targa" };
         for (const QString &field : required)
             editor->fieldEdit(field.toStdString())->setText(QStringLiteral("X"));
         m_choice = userFile(QStringLiteral("foto carta.jpg"), "jpg");
@@ -352,12 +359,11 @@ private slots:
             window->btnApplica->click();
         });
         QTest::mouseClick(editor->cmdFile, Qt::LeftButton);
-        QCOMPARE(tag, vehicle ? QStringLiteral("autoparco") : QStringLiteral("anagrafica"));
+        QCOMPARE(tag, editorTag);
         QCOMPARE(editor->fieldText("File02"), QStringLiteral("foto carta.jpg"));
         QCOMPARE(editor->fieldText("Desc02"), QStringLiteral("Carta di circolazione"));
         QTest::mouseClick(editor->cmdSalva, Qt::LeftButton);
         const QByteArray record = editor->recordFile().read(0);
-        const int offset = vehicle ? 2155 : 1951;
         QCOMPARE(record.mid(offset, 15), QByteArray("\x0e"
                                                     "foto carta.jpg"));
         QVERIFY(QFile::exists(attached(QStringLiteral("foto carta.jpg"))));

@@ -1,6 +1,8 @@
 #include "PdfTools.h"
 #include "SchedulerFixture.h"
+#include "DriverArchive.h"
 #include "VehicleArchive.h"
+#include "drivers/TrovaAnagrafica.h"
 
 #include "fleet/TrovaAutomezzi.h"
 #include "framework/LineList.h"
@@ -255,6 +257,37 @@ private slots:
         QCOMPARE(f->edit("Conducente")->text(), QString());
         QCOMPARE(f->edit("Note")->text(), QStringLiteral("resta"));
         QCOMPARE(w->lblPosizione->text(), QString());
+    }
+
+    // The driver button opens the driver search with the scheduler's tag; the
+    // pick fills the driver, fiscal code and contact, and nothing else.
+    void driverImport()
+    {
+        addDrivers({ { { "Conducente", "Bianchi Luca" }, { "CodFisc", "BNCLCU80A01H501X" },
+            { "Recapito", "333 1234567" }, { "Targa", "ZZ000ZZ" } } });
+        f->open();
+        TfrmScadenzario *w = f->window.get();
+        f->edit("Note")->setText(QStringLiteral("resta"));
+        QString tag;
+        whenModalShown([&](QWidget *modal) {
+            auto *search = qobject_cast<TfrmTrovaAnagrafica *>(modal);
+            if (!search) {
+                modal->close();
+                return;
+            }
+            tag = search->lblMemory->text();
+            QTest::mouseClick(search->btnCerca, Qt::LeftButton);
+            doubleClickLine(search->lstRecords, 0);
+            if (modal->isVisible())
+                modal->close();
+        });
+        click(w->impConduttore);
+        QCOMPARE(tag, QStringLiteral("scadenzario"));
+        QCOMPARE(f->edit("Conducente")->text(), QStringLiteral("Bianchi Luca"));
+        QCOMPARE(f->edit("CodFisc")->text(), QStringLiteral("BNCLCU80A01H501X"));
+        QCOMPARE(f->edit("Recapito")->text(), QStringLiteral("333 1234567"));
+        QCOMPARE(f->edit("Targa")->text(), QString());
+        QCOMPARE(f->edit("Note")->text(), QStringLiteral("resta"));
     }
 
     void gridExports_data()
