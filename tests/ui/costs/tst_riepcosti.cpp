@@ -319,10 +319,10 @@ private slots:
         choosePeriod(menu, "01", "Marzo", "31", "Marzo");
         QList<int> rows;
         auto find = [&rows](TfrmRiepCosti &summary) {
-            QCOMPARE(QApplication::focusWidget(), summary.txtTrova);
+            QCOMPARE(summary.focusWidget(), summary.txtTrova);
             QTest::keyClicks(summary.txtTrova, "MILANO");
             QTest::keyClick(summary.txtTrova, Qt::Key_Return);
-            QCOMPARE(QApplication::focusWidget(), summary.btnTrova);
+            QCOMPARE(summary.focusWidget(), summary.btnTrova);
             summary.btnTrova->click();
             rows << summary.lstRecords->currentRow();
             summary.btnTrova->click();
