@@ -7,6 +7,49 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
+
+GridRecords::GridRecords(const QList<GridColumn> &columns, std::span<const FieldDef> layout)
+{
+    for (const GridColumn &column : columns) {
+        QList<FieldSlot> fields;
+        for (std::string_view name : column.fields)
+            fields.append(fieldSlot(layout, name));
+        m_slots.append(fields);
+    }
+}
+
+void GridRecords::append(qint64 number, const QByteArray &record, const QString &key)
+{
+    m_rows.push_back({ number, m_bytes.size(), int(record.size()), key });
+    m_bytes.append(record.constData(), record.size());
+}
+
+QString GridRecords::text(int row, int column) const
+{
+    if (row < 0 || row >= size() || column < 0 || column >= m_slots.size())
+        return {};
+    const Row &held = m_rows.at(size_t(row));
+    const QList<FieldSlot> &fields = m_slots.at(column);
+    if (fields.isEmpty())
+        return column == 0 ? QString::number(held.number) : held.key;
+    const QByteArray record = QByteArray::fromRawData(m_bytes.constData() + held.start, held.size);
+    if (fields.size() == 1)
+        return fields.front().read(record);
+    QString text;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            text += u' ';
+        text += fields.at(i).read(record);
+    }
+    return text;
+}
+
+void GridRecords::sortByKey()
+{
+    std::stable_sort(m_rows.begin(), m_rows.end(), [](const Row &a, const Row &b) { return a.key < b.key; });
+}
+
 namespace ExcelExport {
 
 namespace {
@@ -112,6 +155,14 @@ ScanTally collectRows(const RecordFile &file, const ExportSetup &setup, QList<QS
             row.append(text);
         }
         rows.append(row);
+        return RecordFile::Step::Next;
+    });
+}
+
+ScanTally collectRecords(const RecordFile &file, GridRecords &rows)
+{
+    return file.scan([&](qint64 index, const QByteArray &record) {
+        rows.append(index + 1, record);
         return RecordFile::Step::Next;
     });
 }
