@@ -54,7 +54,7 @@ public:
     GridRecords() = default;
     GridRecords(const QList<GridColumn> &columns, std::span<const FieldDef> layout);
 
-    // Keeps a copy of `record`, shown with `number` in the first column.
+    // Keeps a copy of the record's shown fields, shown with `number` in the first column.
     void append(qint64 number, const QByteArray &record, const QString &key = {});
     qsizetype size() const { return qsizetype(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
@@ -70,12 +70,17 @@ public:
 private:
     struct Row {
         qint64 number = 0;
+        int chunk = 0;
         qsizetype start = 0;
         int size = 0;
         QString key;
     };
-    QList<QList<FieldSlot>> m_slots;
-    QByteArray m_bytes;
+    // Every field the columns show, once; a column names them by index.
+    std::vector<FieldSlot> m_fields;
+    QList<QList<int>> m_slots;
+    // Of each record only the fields shown, each as its length byte and the
+    // characters it holds, in large blocks that are filled and never moved.
+    std::vector<QByteArray> m_chunks;
     std::vector<Row> m_rows;
 };
 
