@@ -7,6 +7,76 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
+
+GridRecords::GridRecords(const QList<GridColumn> &columns, std::span<const FieldDef> layout)
+{
+    for (const GridColumn &column : columns) {
+        QList<int> fields;
+        for (std::string_view name : column.fields) {
+            const FieldSlot slot = fieldSlot(layout, name);
+            const auto known = std::find_if(m_fields.cbegin(), m_fields.cend(),
+                [&slot](const FieldSlot &f) { return f.offset == slot.offset && f.width == slot.width; });
+            fields.append(int(known - m_fields.cbegin()));
+            if (known == m_fields.cend())
+                m_fields.push_back(slot);
+        }
+        m_slots.append(fields);
+    }
+}
+
+void GridRecords::append(qint64 number, const QByteArray &record, const QString &key)
+{
+    qsizetype size = 0;
+    for (const FieldSlot &field : m_fields)
+        size += 1 + (field.offset < record.size() ? std::min<int>(quint8(record.at(field.offset)), field.width) : 0);
+    constexpr qsizetype kChunk = 4 << 20;
+    if (m_chunks.empty() || m_chunks.back().capacity() - m_chunks.back().size() < size) {
+        m_chunks.emplace_back();
+        m_chunks.back().reserve(std::max(kChunk, size));
+    }
+    QByteArray &chunk = m_chunks.back();
+    m_rows.push_back({ number, int(m_chunks.size() - 1), chunk.size(), int(size), key });
+    for (const FieldSlot &field : m_fields) {
+        const int length
+            = field.offset < record.size() ? std::min<int>(quint8(record.at(field.offset)), field.width) : 0;
+        // A field cut short by the record's end keeps what the record holds.
+        const int held = int(std::clamp<qsizetype>(record.size() - field.offset - 1, 0, length));
+        chunk.append(char(held));
+        chunk.append(record.constData() + field.offset + 1, held);
+    }
+}
+
+QString GridRecords::text(int row, int column) const
+{
+    if (row < 0 || row >= size() || column < 0 || column >= m_slots.size())
+        return {};
+    const Row &held = m_rows.at(size_t(row));
+    const QList<int> &fields = m_slots.at(column);
+    if (fields.isEmpty())
+        return column == 0 ? QString::number(held.number) : held.key;
+    const char *bytes = m_chunks.at(size_t(held.chunk)).constData() + held.start;
+    auto field = [bytes](int index) {
+        const char *p = bytes;
+        for (int i = 0; i < index; ++i)
+            p += 1 + quint8(*p);
+        const int length = quint8(*p);
+        return FieldSlot { 0, length }.read(QByteArray::fromRawData(p, length + 1));
+    };
+    QString text;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            text += u' ';
+        text += field(fields.at(i));
+    }
+    return text;
+}
+
+void GridRecords::sortByKey()
+{
+    std::stable_sort(m_rows.begin(), m_rows.end(), [](const Row &a, const Row &b) { return a.key < b.key; });
+}
+
 namespace ExcelExport {
 
 namespace {
@@ -112,6 +182,14 @@ ScanTally collectRows(const RecordFile &file, const ExportSetup &setup, QList<QS
             row.append(text);
         }
         rows.append(row);
+        return RecordFile::Step::Next;
+    });
+}
+
+ScanTally collectRecords(const RecordFile &file, GridRecords &rows)
+{
+    return file.scan([&](qint64 index, const QByteArray &record) {
+        rows.append(index + 1, record);
         return RecordFile::Step::Next;
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/HelpTopic.h"
+#include "framework/ListLine.h"
 #include "framework/RecordLayout.h"
 
 #include <QByteArray>
@@ -44,6 +45,45 @@ struct ExportSetup {
     HelpTopic help;
 };
 
+// The rows of an export grid kept as the records' bytes: a cell is decoded only
+// when it is asked for (shown or written), so a large archive fills the grid at
+// once. A column without fields shows the row's number when it is the first
+// and the row's key otherwise.
+class GridRecords {
+public:
+    GridRecords() = default;
+    GridRecords(const QList<GridColumn> &columns, std::span<const FieldDef> layout);
+
+    // Keeps a copy of the record's shown fields, shown with `number` in the first column.
+    void append(qint64 number, const QByteArray &record, const QString &key = {});
+    qsizetype size() const { return qsizetype(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    int columnCount() const { return int(m_slots.size()); }
+
+    // The cell's text: the trimmed field texts of the column joined by one blank.
+    QString text(int row, int column) const;
+    const QString &key(int row) const { return m_rows.at(size_t(row)).key; }
+
+    // Rows ordered by their keys; equal keys keep their order.
+    void sortByKey();
+
+private:
+    struct Row {
+        qint64 number = 0;
+        int chunk = 0;
+        qsizetype start = 0;
+        int size = 0;
+        QString key;
+    };
+    // Every field the columns show, once; a column names them by index.
+    std::vector<FieldSlot> m_fields;
+    QList<QList<int>> m_slots;
+    // Of each record only the fields shown, each as its length byte and the
+    // characters it holds, in large blocks that are filled and never moved.
+    std::vector<QByteArray> m_chunks;
+    std::vector<Row> m_rows;
+};
+
 // The spreadsheet file Excel opens: an HTML page with Excel's workbook markup,
 // in Windows-1252, all on one line.
 namespace ExcelExport {
@@ -53,6 +93,8 @@ namespace ExcelExport {
 // they are read, so after a FileError the rows read before it are kept. Returns
 // what the scan could not read.
 ScanTally collectRows(const RecordFile &file, const ExportSetup &setup, QList<QStringList> &rows);
+// The same rows kept as records, decoded when asked for.
+ScanTally collectRecords(const RecordFile &file, GridRecords &rows);
 
 // A cell's text as written: trimmed, with <, > and & escaped so that a note
 // holding them cannot break the markup.

@@ -1,5 +1,6 @@
 #include "ListLine.h"
 
+#include "RawField.h"
 #include "Text.h"
 
 #include <algorithm>
@@ -29,6 +30,7 @@ LineLayout::LineLayout(std::span<const FieldDef> layout, std::initializer_list<L
 {
     for (const LinePiece &piece : pieces) {
         Piece resolved { piece.prefix, {}, piece.width };
+        Q_ASSERT(piece.fields.size() <= 8);
         for (std::string_view name : piece.fields)
             resolved.fieldSlots.append(fieldSlot(layout, name));
         m_pieces.append(resolved);
@@ -44,18 +46,50 @@ QString LineLayout::column(const QString &text, int width)
 
 QString LineLayout::build(const QByteArray &record) const
 {
-    QString line;
-    line.reserve(160);
+    // Read straight from the record's bytes: the line's length is known before
+    // anything is decoded, so it is written once into its own buffer.
+    constexpr int kMaxFields = 8;
+    std::string_view texts[kMaxFields];
+    qsizetype length = 0;
     for (const Piece &piece : m_pieces) {
-        line += piece.prefix;
-        QString text;
-        for (qsizetype i = 0; i < piece.fieldSlots.size(); ++i) {
-            if (i > 0)
-                text += u' ';
-            text += piece.fieldSlots.at(i).read(record);
+        length += piece.prefix.size();
+        if (piece.width > 0) {
+            length += piece.width;
+            continue;
         }
-        line += piece.width > 0 ? column(text, piece.width) : text;
+        for (qsizetype i = 0; i < piece.fieldSlots.size(); ++i)
+            length += (i > 0 ? 1 : 0) + qsizetype(RawField::text(record.constData(), piece.fieldSlots.at(i)).size());
     }
+    QString line(length, Qt::Uninitialized);
+    QChar *out = line.data();
+    for (const Piece &piece : m_pieces) {
+        std::copy(piece.prefix.cbegin(), piece.prefix.cend(), out);
+        out += piece.prefix.size();
+        const qsizetype count = std::min<qsizetype>(piece.fieldSlots.size(), kMaxFields);
+        for (qsizetype i = 0; i < count; ++i)
+            texts[i] = RawField::text(record.constData(), piece.fieldSlots.at(i));
+        if (piece.width <= 0) {
+            for (qsizetype i = 0; i < count; ++i) {
+                if (i > 0)
+                    *out++ = u' ';
+                RawField::decode(texts[i], out);
+            }
+            continue;
+        }
+        int left = piece.width;
+        for (qsizetype i = 0; i < count && left > 0; ++i) {
+            if (i > 0) {
+                *out++ = u' ';
+                --left;
+            }
+            const std::string_view shown = texts[i].substr(0, std::min<size_t>(texts[i].size(), size_t(left)));
+            RawField::decode(shown, out);
+            left -= int(shown.size());
+        }
+        for (; left > 0; --left)
+            *out++ = u' ';
+    }
+    Q_ASSERT(out == line.constData() + line.size());
     return line;
 }
 

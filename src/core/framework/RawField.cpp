@@ -10,8 +10,6 @@ namespace RawField {
 
 namespace {
 
-bool isBlank(unsigned char c) { return c <= 0x20; }
-
 // Every byte's character, taken once from the code page's own decoder.
 const std::array<char16_t, 256> &charTable()
 {
@@ -26,6 +24,21 @@ const std::array<char16_t, 256> &charTable()
         return t;
     }();
     return table;
+}
+
+// Blanks and control characters, as Text trims them: C0, DEL and the bytes the
+// code page leaves as C1 controls.
+bool isBlank(unsigned char c)
+{
+    static const std::array<bool, 256> blank = [] {
+        std::array<bool, 256> t {};
+        for (size_t i = 0; i < 256; ++i) {
+            const char16_t u = charTable()[i];
+            t[i] = u <= 0x20 || (u >= 0x7F && u <= 0x9F);
+        }
+        return t;
+    }();
+    return blank[c];
 }
 
 char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }

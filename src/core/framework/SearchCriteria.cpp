@@ -1,5 +1,6 @@
 #include "SearchCriteria.h"
 
+#include "RawField.h"
 #include "RecordFile.h"
 #include "Text.h"
 
@@ -19,15 +20,15 @@ void SearchCriteria::setTexts(const QStringList &texts)
             ++m_filled;
         // An empty text is found nowhere, so its box never scores.
         if (!text.isEmpty())
-            m_active.append({ m_slots.at(i), Text::lowerAscii(text) });
+            m_active.append({ m_slots.at(i), RawField::Needle(text) });
     }
 }
 
 int SearchCriteria::score(const QByteArray &record) const
 {
     int score = 0;
-    for (const auto &[slot, text] : m_active)
-        if (Text::lowerAscii(slot.read(record)).contains(text))
+    for (const auto &[slot, needle] : m_active)
+        if (needle.foundIn(RawField::text(record.constData(), slot)))
             ++score;
     return score;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ListLine.h"
+#include "framework/RawField.h"
 
 #include <QStringList>
 
@@ -28,7 +29,7 @@ public:
 
 private:
     QList<FieldSlot> m_slots;
-    QList<QPair<FieldSlot, QString>> m_active; // boxes that can score, text folded
+    QList<QPair<FieldSlot, RawField::Needle>> m_active; // boxes that can score
     int m_filled = 0;
 };
 

@@ -169,8 +169,13 @@ QString gridYear(Grid grid, const QDate &today, const QDate &selected)
     return QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
-ScanTally gridRows(Grid grid, const RecordFile &file, const QDate &today, const QDate &selected,
-    QList<QStringList> &rows, qint64 *records)
+namespace {
+
+// Scans `file` for the records a grid lists, in file order; `keep` gets each
+// with its row number and, for the sorted grids, its chronological key.
+template <typename Keep>
+ScanTally scanGrid(Grid grid, const RecordFile &file, const QDate &today, const QDate &selected, qint64 *records,
+    Keep &&keep)
 {
     static const FieldSlot data = fieldSlot(kFields, "Data");
     static const FieldSlot mese = fieldSlot(kFields, "Mese");
@@ -181,7 +186,6 @@ ScanTally gridRows(Grid grid, const RecordFile &file, const QDate &today, const 
     const QString selectedText = Text::formatDate(selected);
     const QString selectedMonth = Text::lowerAscii(SchedaScadenza::monthNames().value(selected.month() - 1));
     const QString selectedYear = selectedText.mid(6, 4);
-    const QList<FieldSlot> &columnSlots = rowSlots();
     const bool sorted = grid != Grid::Year;
     qint64 seen = 0;
     int listed = 0;
@@ -213,20 +217,47 @@ ScanTally gridRows(Grid grid, const RecordFile &file, const QDate &today, const 
         case Grid::Year:
             break;
         }
-        QStringList row;
-        row.reserve(columnSlots.size() + 2);
-        row.append(QString::number(sorted ? ++listed : index + 1));
-        for (const FieldSlot &slot : columnSlots)
-            row.append(slot.read(record));
         if (sorted)
-            row.append(SchedaScadenza::chronoKey(row.at(1), giorno.read(record), ore.read(record), minuti.read(record)));
-        rows.append(std::move(row));
+            keep(++listed, record,
+                SchedaScadenza::chronoKey(data.read(record), giorno.read(record), ore.read(record), minuti.read(record)));
+        else
+            keep(index + 1, record, QString());
         return RecordFile::Step::Next;
     });
     if (records)
         *records = seen;
-    if (sorted)
+    return tally;
+}
+
+} // namespace
+
+ScanTally gridRows(Grid grid, const RecordFile &file, const QDate &today, const QDate &selected,
+    QList<QStringList> &rows, qint64 *records)
+{
+    const QList<FieldSlot> &columnSlots = rowSlots();
+    const ScanTally tally
+        = scanGrid(grid, file, today, selected, records, [&](qint64 number, const QByteArray &record, QString key) {
+              QStringList row;
+              row.reserve(columnSlots.size() + 2);
+              row.append(QString::number(number));
+              for (const FieldSlot &slot : columnSlots)
+                  row.append(slot.read(record));
+              if (grid != Grid::Year)
+                  row.append(std::move(key));
+              rows.append(std::move(row));
+          });
+    if (grid != Grid::Year)
         sortByKey(rows);
+    return tally;
+}
+
+ScanTally gridRows(Grid grid, const RecordFile &file, const QDate &today, const QDate &selected, GridRecords &rows,
+    qint64 *records)
+{
+    const ScanTally tally = scanGrid(grid, file, today, selected, records,
+        [&](qint64 number, const QByteArray &record, const QString &key) { rows.append(number, record, key); });
+    if (grid != Grid::Year)
+        rows.sortByKey();
     return tally;
 }
 

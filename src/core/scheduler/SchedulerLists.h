@@ -54,6 +54,9 @@ QString gridYear(Grid grid, const QDate &today, const QDate &selected);
 // it stay (unsorted). `records` receives the number of records in the file.
 ScanTally gridRows(Grid grid, const RecordFile &file, const QDate &today, const QDate &selected,
     QList<QStringList> &rows, qint64 *records = nullptr);
+// The same rows kept as records, decoded when the grid shows or writes them.
+ScanTally gridRows(Grid grid, const RecordFile &file, const QDate &today, const QDate &selected, GridRecords &rows,
+    qint64 *records = nullptr);
 
 // Rows ordered by their last cell, the key; equal keys keep their order.
 void sortByKey(QList<QStringList> &rows);

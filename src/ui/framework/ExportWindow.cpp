@@ -27,13 +27,14 @@ const char *const kHintProperty = "tornevoExportHint";
 
 } // namespace
 
-// The grid's contents: held as rows of texts, so even a large archive fills it
-// at once. An empty archive shows ten empty rows, as the grid is designed.
+// The grid's contents: held as the records, each cell decoded only when the
+// view or the export asks for it, so even a large archive fills it at once. An
+// empty archive shows ten empty rows, as the grid is designed.
 class GridModel : public QAbstractTableModel {
 public:
     GridModel(const QList<GridColumn> &columns, QObject *parent) : QAbstractTableModel(parent), m_columns(columns) { }
 
-    void setRows(QList<QStringList> rows)
+    void setRows(GridRecords rows)
     {
         beginResetModel();
         m_rows = std::move(rows);
@@ -59,10 +60,7 @@ public:
 
     QString text(int row, int column) const
     {
-        if (row < 0 || row >= m_rows.size())
-            return {};
-        const QStringList &cells = m_rows.at(row);
-        return column >= 0 && column < cells.size() ? cells.at(column) : QString();
+        return m_rows.text(row, column);
     }
 
     QVariant data(const QModelIndex &index, int role) const override
@@ -81,7 +79,7 @@ public:
 
 private:
     QList<GridColumn> m_columns;
-    QList<QStringList> m_rows;
+    GridRecords m_rows;
     bool m_designRows = true;
 };
 
@@ -197,7 +195,7 @@ void ExportWindow::showEvent(QShowEvent *event)
     if (m_filled)
         return;
     m_filled = true;
-    QList<QStringList> rows;
+    GridRecords rows(m_setup.columns, m_setup.layout);
     try {
         m_fillTally = fill(rows);
     } catch (const std::exception &) {
@@ -210,10 +208,10 @@ void ExportWindow::showEvent(QShowEvent *event)
         Messages::warning(this, m_fillTally.message());
 }
 
-ScanTally ExportWindow::fill(QList<QStringList> &rows)
+ScanTally ExportWindow::fill(GridRecords &rows)
 {
     RecordFile file(ProgramFolder::file(m_setup.archiveName), layoutBytes(m_setup.layout));
-    return ExcelExport::collectRows(file, m_setup, rows);
+    return ExcelExport::collectRecords(file, rows);
 }
 
 void ExportWindow::setDesignRows(bool shown) { m_model->setDesignRows(shown); }

@@ -37,7 +37,7 @@ public:
 protected:
     // The grid's rows; by default every record of the archive in file order.
     // Rows appended before a failure stay; returns what the scan skipped.
-    virtual ScanTally fill(QList<QStringList> &rows);
+    virtual ScanTally fill(GridRecords &rows);
 
     const ExportSetup &setup() const { return m_setup; }
     // Whether a grid without rows shows its ten empty design rows (the default);

@@ -11,7 +11,7 @@ TfrmExpScadenze::TfrmExpScadenze(Grid grid, QString yearFile, const QDate &selec
 {
 }
 
-ScanTally TfrmExpScadenze::fill(QList<QStringList> &rows)
+ScanTally TfrmExpScadenze::fill(GridRecords &rows)
 {
     // An empty file keeps the ten empty rows of the design; a file whose records
     // all fail the window's test shows none.

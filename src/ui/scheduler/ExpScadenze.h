@@ -21,7 +21,7 @@ public:
     const QString &yearFile() const { return m_yearFile; }
 
 protected:
-    ScanTally fill(QList<QStringList> &rows) override;
+    ScanTally fill(GridRecords &rows) override;
 
 private:
     SchedulerLists::Grid m_grid;

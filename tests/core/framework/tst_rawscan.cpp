@@ -82,6 +82,32 @@ private slots:
         QCOMPARE(!needle.isEmpty() && Text::lowerAscii(field).contains(Text::lowerAscii(needle)), found);
     }
 
+    // Stored bytes trimmed as the decoded text is: blanks, C0, DEL and the bytes
+    // the code page leaves as C1 controls go at both ends, nothing inside.
+    void trimmedAsText_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("blanks") << QByteArray("  Fiat  ");
+        QTest::newRow("tab and newline") << QByteArray("\tFiat\r\n");
+        QTest::newRow("DEL at both ends") << QByteArray("\x7f" "Fiat" "\x7f");
+        QTest::newRow("C1 bytes at both ends") << QByteArray("\x81\x8d" "Fiat" "\x8f\x90\x9d");
+        QTest::newRow("controls inside kept") << QByteArray("Fi\x7f" "at");
+        QTest::newRow("euro and quotes kept") << QByteArray("\x80 5 \x93x\x94");
+        QTest::newRow("only controls") << QByteArray("\x01\x7f\x81 ");
+    }
+    void trimmedAsText()
+    {
+        QFETCH(QByteArray, stored);
+        QByteArray record(1, char(stored.size()));
+        record += stored;
+        const int width = int(stored.size());
+        const std::string_view raw = RawField::text(record.constData(), { 0, width });
+        QString decoded(qsizetype(raw.size()), Qt::Uninitialized);
+        QChar *out = decoded.data();
+        RawField::decode(raw, out);
+        QCOMPARE(decoded, ShortString::get(record, 0, width));
+    }
+
     void lengthByteAboveTheWidthReadsAsTheWidth()
     {
         QByteArray record("\xff" "abcdefgh", 9);

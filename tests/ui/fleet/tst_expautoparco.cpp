@@ -60,7 +60,7 @@ public:
     using TfrmExpAutoparco::TfrmExpAutoparco;
 
 protected:
-    ScanTally fill(QList<QStringList> &rows) override
+    ScanTally fill(GridRecords &rows) override
     {
         TfrmExpAutoparco::fill(rows);
         throw FileError("read failed");
