@@ -114,7 +114,7 @@ private slots:
             for (qsizetype i = 0; i < names.size(); ++i)
                 QVERIFY2(lines.at(i).startsWith(names.at(i).leftJustified(26)), qPrintable(lines.at(i)));
             QVERIFY(!list->panContainer->lblTrovate->isVisible());
-            QCOMPARE(QApplication::focusWidget(), list->txtTrova);
+            QCOMPARE(list->focusWidget(), list->txtTrova);
         });
         QVERIFY(m_messages->shown().isEmpty());
     }
@@ -155,7 +155,7 @@ private slots:
         openList(m_editor->cmdTrasferte, [](TfrmListaConduttori *list) {
             QTest::keyClicks(list->txtTrova, QStringLiteral("ROSSI"));
             QTest::keyClick(list->txtTrova, Qt::Key_Return);
-            QCOMPARE(QApplication::focusWidget(), list->btnTrova);
+            QCOMPARE(list->focusWidget(), list->btnTrova);
             list->btnTrova->click();
             QCOMPARE(list->lstRecords->currentRow(), 1);
         });
