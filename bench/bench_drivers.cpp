@@ -2,7 +2,9 @@
 // availability lists, the export grid) over generated driver archives of 1 000,
 // 10 000 and 100 000 records: from the moment the window is asked to show until
 // its list is filled and painted. Each figure is the best of a few runs, in
-// milliseconds. Usage: bench_drivers [records...]
+// milliseconds, as wall-clock time and as the process's CPU time (which on a
+// machine shared with other work is the better guide to what a user waits).
+// Usage: bench_drivers [records...]
 #include "drivers/DriverLists.h"
 #include "drivers/DriverSearch.h"
 #include "drivers/ExpAnagrafica.h"
@@ -26,6 +28,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -59,26 +62,40 @@ void generateArchive(const QString &path, int count)
     }
 }
 
-double bestOf(int runs, const std::function<void()> &work)
+struct Timing {
+    double wall = 1e300;
+    double cpu = 1e300;
+};
+
+double cpuMs()
 {
-    double best = 1e300;
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+Timing bestOf(int runs, const std::function<void()> &work)
+{
+    Timing best;
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer timer;
+        const double cpuStart = cpuMs();
         timer.start();
         work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
+        best.wall = std::min(best.wall, timer.nsecsElapsed() / 1e6);
+        best.cpu = std::min(best.cpu, cpuMs() - cpuStart);
     }
     return best;
 }
 
-void report(const char *what, int records, double ms)
+void report(const char *what, int records, Timing t)
 {
-    std::printf("%-48s %7d %10.1f ms\n", what, records, ms);
+    std::printf("%-48s %7d %9.1f ms wall %9.1f ms cpu\n", what, records, t.wall, t.cpu);
     std::fflush(stdout);
 }
 
 // A modal list window, from exec() until its list is painted; then it closes.
-double openList(DriverLists::Kind kind, int runs)
+Timing openList(DriverLists::Kind kind, int runs)
 {
     QWidget editor;
     return bestOf(runs, [&] {
