@@ -35,36 +35,11 @@ TfrmMenuScadenze::TfrmMenuScadenze(QWidget *parent) : AppWindow(parent)
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("TfrmMenuScadenze { background-color: #4A6FA5; }"));
 
-    // The panel, centred in the maximised window whatever the screen size.
-    auto *outer = new QGridLayout(this);
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("panContainer"));
-    panel->setFixedSize(940, 500);
-    panel->setStyleSheet(QStringLiteral("#panContainer { background-color: white; border: 2px solid #1F3A5F;"
-                                        " border-radius: 8px; }"));
-    outer->addWidget(panel, 1, 1);
-    outer->setRowStretch(0, 1);
-    outer->setRowStretch(2, 1);
-    outer->setColumnStretch(0, 1);
-    outer->setColumnStretch(2, 1);
-
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(2, 2, 2, 2);
-    column->setSpacing(0);
-
-    auto *header = new QFrame(panel);
-    header->setObjectName(QStringLiteral("shpIntestazione"));
-    header->setFixedHeight(76);
-    header->setStyleSheet(QStringLiteral("#shpIntestazione { background-color: #1F3A5F; border: none;"
-                                         " border-top-left-radius: 6px; border-top-right-radius: 6px; }"));
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(16, 8, 16, 8);
-    headerRow->setSpacing(14);
-    auto *logo = new SvgPicture(QStringLiteral(":/deadlines/scadenze.svg"), QStringLiteral("imgLogo"), header);
-    logo->setFixedSize(56, 56);
-    auto *title = new QLabel(QStringLiteral("SCADENZE IMMINENTI"), header);
-    title->setFont(ShellLook::pixelFont(QStringLiteral("DejaVu Sans"), 24, true));
-    title->setStyleSheet(QStringLiteral("color: white;"));
+    const ShellLook::MenuPanel menu = ShellLook::menuPanel(
+        this, QSize(940, 500), QStringLiteral(":/deadlines/scadenze.svg"), QStringLiteral("SCADENZE IMMINENTI"));
+    QFrame *panel = menu.panel;
+    QVBoxLayout *column = menu.column;
+    QFrame *header = menu.header;
     imgGuida = new SvgPicture(QStringLiteral(":/shell/guide.svg"), QStringLiteral("imgGuida"), header);
     imgGuida->setFixedSize(29, 28);
     imgGuida->setToolTip(QStringLiteral("Guida all'utilizzo dell'app"));
@@ -73,11 +48,8 @@ TfrmMenuScadenze::TfrmMenuScadenze(QWidget *parent) : AppWindow(parent)
     imgEsci->setToolTip(QStringLiteral("Torna al menu principale"));
     for (SvgPicture *icon : { imgGuida, imgEsci })
         icon->setClickable(true);
-    headerRow->addWidget(logo);
-    headerRow->addWidget(title, 1);
-    headerRow->addWidget(imgGuida);
-    headerRow->addWidget(imgEsci);
-    column->addWidget(header);
+    menu.headerRow->addWidget(imgGuida);
+    menu.headerRow->addWidget(imgEsci);
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(24, 22, 24, 24);

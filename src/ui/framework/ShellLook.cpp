@@ -1,6 +1,11 @@
 #include "ShellLook.h"
 
+#include "SvgPicture.h"
+
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -84,6 +89,44 @@ QFrame *focusRectangle(const QString &name, QWidget *parent, const QRect &editGe
         QStringLiteral("QFrame#%1 { background: #FFFF00; border: 1px solid #F2C200; border-radius: 4px; }").arg(name));
     rect->hide();
     return rect;
+}
+
+MenuPanel menuPanel(QWidget *window, QSize size, const QString &picture, const QString &title)
+{
+    // The panel, centred in the maximised window whatever the screen size.
+    auto *outer = new QGridLayout(window);
+    auto *panel = new QFrame(window);
+    panel->setObjectName(QStringLiteral("panContainer"));
+    panel->setFixedSize(size);
+    panel->setStyleSheet(QStringLiteral("#panContainer { background-color: white; border: 2px solid #1F3A5F;"
+                                        " border-radius: 8px; }"));
+    outer->addWidget(panel, 1, 1);
+    outer->setRowStretch(0, 1);
+    outer->setRowStretch(2, 1);
+    outer->setColumnStretch(0, 1);
+    outer->setColumnStretch(2, 1);
+
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(0);
+
+    auto *header = new QFrame(panel);
+    header->setObjectName(QStringLiteral("shpIntestazione"));
+    header->setFixedHeight(76);
+    header->setStyleSheet(QStringLiteral("#shpIntestazione { background-color: #1F3A5F; border: none;"
+                                         " border-top-left-radius: 6px; border-top-right-radius: 6px; }"));
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 8, 16, 8);
+    headerRow->setSpacing(14);
+    auto *logo = new SvgPicture(picture, QStringLiteral("imgLogo"), header);
+    logo->setFixedSize(56, 56);
+    auto *caption = new QLabel(title, header);
+    caption->setFont(pixelFont(QStringLiteral("DejaVu Sans"), 24, true));
+    caption->setStyleSheet(QStringLiteral("color: white;"));
+    headerRow->addWidget(logo);
+    headerRow->addWidget(caption, 1);
+    column->addWidget(header);
+    return { panel, column, header, headerRow };
 }
 
 }  // namespace ShellLook

@@ -2,10 +2,13 @@
 
 #include <QColor>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class QFont;
 class QFrame;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -35,5 +38,16 @@ QPushButton *button(const QString &text, const QString &name, QWidget *parent, c
 QPushButton *closeButton(QWidget *parent, const QPoint &topLeft);
 // The yellow rectangle behind a password edit, hidden until the edit has the focus.
 QFrame *focusRectangle(const QString &name, QWidget *parent, const QRect &editGeometry);
+
+// The menu windows' body: a white panel of `size` centred in the window, its
+// column starting with the dark header band "shpIntestazione" that holds the
+// picture "imgLogo" and the title; more pictures may follow in `headerRow`.
+struct MenuPanel {
+    QFrame *panel;
+    QVBoxLayout *column;
+    QFrame *header;
+    QHBoxLayout *headerRow;
+};
+MenuPanel menuPanel(QWidget *window, QSize size, const QString &picture, const QString &title);
 
 }  // namespace ShellLook
