@@ -26,6 +26,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <functional>
 
 namespace {
@@ -69,6 +70,10 @@ QList<Row> generate(const QString &path, int count, int years)
         file.write(trip.bytes());
         rows.append(row);
     }
+    // Written through to the disk before anything is timed: the page cache then
+    // holds the file, and no write-back competes with the scans for the cores.
+    file.flush();
+    ::fsync(file.handle());
     return rows;
 }
 

@@ -304,6 +304,12 @@ Period period(const Arguments &args, bool required)
 
 QString tripArchive() { return QString::fromLatin1("Registro_Viaggi.pro"); }
 
+QStringList summaryHeader()
+{
+    return { QStringLiteral("Partenza"), QStringLiteral("Rientro"), QStringLiteral("Luogo"), QStringLiteral("Veicolo"),
+        QStringLiteral("Targa"), QStringLiteral("Litri"), QStringLiteral("Km"), QStringLiteral("Costo") };
+}
+
 int summary(const Arguments &args, const Output &output)
 {
     if (!args.positional.isEmpty())
@@ -318,18 +324,41 @@ int summary(const Arguments &args, const Output &output)
         output.error(archiveError(tripArchive()));
         return Unreadable;
     }
+    // The lines go out a piece at a time: a long summary never sits whole in
+    // memory a second time.
+    QString piece;
+    auto pieceDone = [&](bool last) {
+        if (piece.size() >= 32 * 1024 || (last && !piece.isEmpty())) {
+            output.out(piece);
+            piece.clear();
+        }
+    };
     if (args.format == Format::Text) {
-        QString text = CostSummary::intervalText(Text::formatDate(p.from), Text::formatDate(p.to)) + u'\n';
-        for (const QString &line : std::as_const(result.lines))
-            text += line + u'\n';
-        text += QStringLiteral("Totale litri: %1\nTotale km: %2\nTotale costo: \u20AC %3\n")
-                    .arg(result.litresText(), result.kilometresText(), result.costText());
-        output.out(text);
+        piece = CostSummary::intervalText(Text::formatDate(p.from), Text::formatDate(p.to)) + u'\n';
+        for (const QString &line : std::as_const(result.lines)) {
+            piece += line;
+            piece += u'\n';
+            pieceDone(false);
+        }
+        piece += QStringLiteral("Totale litri: %1\nTotale km: %2\nTotale costo: \u20AC %3\n")
+                     .arg(result.litresText(), result.kilometresText(), result.costText());
+        pieceDone(true);
+    } else if (args.format == Format::Csv) {
+        const QStringList header = summaryHeader();
+        appendCsvRow(piece, std::vector<QStringView>(header.cbegin(), header.cend()));
+        for (const QString &line : std::as_const(result.lines)) {
+            appendCsvRow(piece, CostSummary::lineCellViews(line));
+            pieceDone(false);
+        }
+        const QString litres = result.litresText();
+        const QString kilometres = result.kilometresText();
+        const QString cost = result.costText();
+        const QStringView totals[] { u"Totale", {}, {}, {}, {}, litres, kilometres, cost };
+        appendCsvRow(piece, totals);
+        pieceDone(true);
     } else {
         Table table;
-        table.header = QStringList { QStringLiteral("Partenza"), QStringLiteral("Rientro"), QStringLiteral("Luogo"),
-            QStringLiteral("Veicolo"), QStringLiteral("Targa"), QStringLiteral("Litri"), QStringLiteral("Km"),
-            QStringLiteral("Costo") };
+        table.header = summaryHeader();
         for (const QString &line : std::as_const(result.lines))
             table.rows.append(CostSummary::lineCells(line));
         table.rows.append({ QStringLiteral("Totale"), QString(), QString(), QString(), QString(), result.litresText(),

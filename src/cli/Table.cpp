@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <vector>
 
 std::optional<Format> formatFromName(const QString &name)
 {
@@ -17,13 +18,47 @@ std::optional<Format> formatFromName(const QString &name)
     return std::nullopt;
 }
 
+namespace {
+
+bool needsQuotes(QStringView text)
+{
+    return text.contains(u';') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r');
+}
+
+void appendCell(QString &out, QStringView text)
+{
+    if (!needsQuotes(text)) {
+        out += text;
+        return;
+    }
+    out += u'"';
+    for (QChar c : text) {
+        if (c == u'"')
+            out += u'"';
+        out += c;
+    }
+    out += u'"';
+}
+
+} // namespace
+
 QString csvCell(const QString &text)
 {
-    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+    if (!needsQuotes(text))
         return text;
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
+    QString quoted;
+    appendCell(quoted, text);
+    return quoted;
+}
+
+void appendCsvRow(QString &out, std::span<const QStringView> cells)
+{
+    for (size_t c = 0; c < cells.size(); ++c) {
+        if (c > 0)
+            out += u';';
+        appendCell(out, cells[c]);
+    }
+    out += QStringLiteral("\r\n");
 }
 
 namespace {
@@ -55,15 +90,14 @@ QString renderText(const Table &table)
 
 QString renderCsv(const Table &table)
 {
-    auto line = [](const QStringList &cells) {
-        QStringList quoted;
-        for (const QString &cell : cells)
-            quoted.append(csvCell(cell));
-        return quoted.join(u';') + QStringLiteral("\r\n");
+    QString out;
+    auto line = [&out](const QStringList &cells) {
+        std::vector<QStringView> views(cells.cbegin(), cells.cend());
+        appendCsvRow(out, views);
     };
-    QString out = line(table.header);
+    line(table.header);
     for (const QStringList &row : table.rows)
-        out += line(row);
+        line(row);
     return out;
 }
 

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <thread>
 #include <vector>
 
 namespace CostSummary {
@@ -83,17 +82,11 @@ QString buildLine(const char *record)
     return line;
 }
 
-// A listed trip: its line, the line's sort key, and its three numbers.
-struct Entry {
-    QString key;
-    QString line;
-};
+// What one run of the scan found, in file order: the lines and their numbers.
 struct Part {
-    std::vector<Entry> entries; // file order until sorted
-    std::vector<std::array<double, 3>> values; // file order
+    QStringList lines;
+    std::vector<std::array<double, 3>> values;
 };
-
-bool keyLess(const Entry &a, const Entry &b) { return a.key < b.key; }
 
 } // namespace
 
@@ -113,16 +106,25 @@ QString lineText(const QByteArray &record)
     return buildLine(record.constData());
 }
 
+std::array<QStringView, 8> lineCellViews(QStringView line)
+{
+    std::array<QStringView, 8> cells;
+    qsizetype at = 0;
+    for (size_t i = 0; i < kPieces.size(); ++i) {
+        const Piece &piece = kPieces[i];
+        at = std::min(line.size(), at + qsizetype(std::char_traits<char16_t>::length(piece.prefix)));
+        const qsizetype width = std::min(piece.width > 0 ? qsizetype(piece.width) : line.size(), line.size() - at);
+        cells[i] = Text::trimmedView(line.mid(at, width));
+        at += width;
+    }
+    return cells;
+}
+
 QStringList lineCells(const QString &line)
 {
     QStringList cells;
-    qsizetype at = 0;
-    for (const Piece &piece : kPieces) {
-        at += qsizetype(std::char_traits<char16_t>::length(piece.prefix));
-        const qsizetype width = piece.width > 0 ? piece.width : line.size() - at;
-        cells.append(Text::trimmed(line.mid(at, std::max<qsizetype>(0, width))));
-        at += width;
-    }
+    for (QStringView cell : lineCellViews(line))
+        cells.append(cell.toString());
     return cells;
 }
 
@@ -157,9 +159,7 @@ Summary compute(const RecordFile &trips, const Filters &filters)
         if (!litres || !kilometres || !cost)
             return RecordFile::Step::Unreadable;
         Part &part = parts[size_t(p)];
-        QString line = buildLine(record);
-        QString key = Text::upperAscii(line);
-        part.entries.push_back({ std::move(key), std::move(line) });
+        part.lines.append(buildLine(record));
         part.values.push_back({ *litres, *kilometres, *cost });
         return RecordFile::Step::Next;
     });
@@ -175,32 +175,9 @@ Summary compute(const RecordFile &trips, const Filters &filters)
             summary.cost += cost;
         }
 
-    // Each run sorts its own lines on its own thread; the sorted runs are then
-    // merged, earlier runs first among equal keys, which is the stable order of
-    // the whole list.
-    std::vector<std::thread> sorters;
-    for (size_t p = 1; p < parts.size(); ++p)
-        sorters.emplace_back([&parts, p] { std::stable_sort(parts[p].entries.begin(), parts[p].entries.end(), keyLess); });
-    if (!parts.empty())
-        std::stable_sort(parts[0].entries.begin(), parts[0].entries.end(), keyLess);
-    for (std::thread &sorter : sorters)
-        sorter.join();
-    std::vector<Entry> merged;
-    for (Part &part : parts) {
-        if (merged.empty()) {
-            merged = std::move(part.entries);
-            continue;
-        }
-        std::vector<Entry> next;
-        next.reserve(merged.size() + part.entries.size());
-        std::merge(std::make_move_iterator(merged.begin()), std::make_move_iterator(merged.end()),
-            std::make_move_iterator(part.entries.begin()), std::make_move_iterator(part.entries.end()),
-            std::back_inserter(next), keyLess);
-        merged = std::move(next);
-    }
-    summary.lines.reserve(qsizetype(merged.size()));
-    for (Entry &entry : merged)
-        summary.lines.append(std::move(entry.line));
+    for (Part &part : parts)
+        summary.lines.append(std::move(part.lines));
+    ListLines::sort(summary.lines);
     return summary;
 }
 

@@ -6,6 +6,9 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <array>
 
 class RecordFile;
 
@@ -50,7 +53,8 @@ Summary compute(const Filters &filters);
 QString lineText(const QByteArray &record);
 // A list line cut back into its eight columns, trimmed: departure, return,
 // destination, vehicle, plate, litres, kilometres, cost (as far as the line's
-// columns hold them).
+// columns hold them). The views point into `line`.
+std::array<QStringView, 8> lineCellViews(QStringView line);
 QStringList lineCells(const QString &line);
 
 // "Dal   dd/mm/yyyy   al   dd/mm/yyyy"

@@ -4,7 +4,7 @@
 #include "Text.h"
 
 #include <algorithm>
-#include <numeric>
+#include <vector>
 
 FieldSlot fieldSlot(std::span<const FieldDef> layout, std::string_view name)
 {
@@ -95,20 +95,99 @@ QString LineLayout::build(const QByteArray &record) const
 
 namespace ListLines {
 
+namespace {
+
+char16_t folded(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c; }
+
+// Eight characters of a line from `depth` on, folded, the first in the high
+// bits, so comparing two keys compares the characters in order; a character
+// past the end counts as 0.
+constexpr qsizetype kChunk = 8;
+struct Key {
+    quint64 high = 0;
+    quint64 low = 0;
+    friend auto operator<=>(const Key &, const Key &) = default;
+};
+Key chunkAt(const QString &line, qsizetype depth)
+{
+    const char16_t *text = reinterpret_cast<const char16_t *>(line.constData());
+    const qsizetype size = line.size();
+    auto pack = [&](qsizetype from) {
+        quint64 word = 0;
+        for (qsizetype i = from; i < from + kChunk / 2; ++i)
+            word = (word << 16) | (i < size ? folded(text[i]) : 0u);
+        return word;
+    };
+    return { pack(depth), pack(depth + kChunk / 2) };
+}
+
+struct Slot {
+    Key key; // the chunk at the current depth
+    qsizetype line; // position in the unsorted list
+};
+
+// Stable, by the slots' keys or by their lines' lengths.
+template <typename Less>
+void stableSort(Slot *first, Slot *last, Less less)
+{
+    if (last - first > 16) {
+        std::stable_sort(first, last, less);
+        return;
+    }
+    // Short runs are the common case deep in the sort: no buffer to allocate.
+    for (Slot *next = first + 1; next < last; ++next) {
+        Slot moving = *next;
+        Slot *at = next;
+        for (; at != first && less(moving, *(at - 1)); --at)
+            *at = *(at - 1);
+        *at = moving;
+    }
+}
+
+// Sorts the slots, whose lines agree in the folded order up to `depth` and whose
+// keys hold their chunk at `depth`, a chunk at a time: the run of slots that
+// share a chunk is sorted again on the next chunk. Each pass reads every line of
+// the run once, so the sort mostly walks the compact slot array instead of
+// comparing whole lines scattered in memory. Every pass is stable.
+void sortFrom(const QStringList &lines, Slot *first, Slot *last, qsizetype depth)
+{
+    stableSort(first, last, [](const Slot &a, const Slot &b) { return a.key < b.key; });
+    while (first != last) {
+        Slot *runEnd = first + 1;
+        while (runEnd != last && runEnd->key == first->key)
+            ++runEnd;
+        if (runEnd - first > 1) {
+            // Lines that end within this chunk come first, shorter before longer
+            // (the rest of a longer one can only be characters that fold to 0):
+            // each is a start of every longer line of the run.
+            const qsizetype next = depth + kChunk;
+            Slot *longer = std::stable_partition(
+                first, runEnd, [&](const Slot &slot) { return lines.at(slot.line).size() <= next; });
+            stableSort(first, longer,
+                [&](const Slot &a, const Slot &b) { return lines.at(a.line).size() < lines.at(b.line).size(); });
+            if (runEnd - longer > 1) {
+                for (Slot *slot = longer; slot != runEnd; ++slot)
+                    slot->key = chunkAt(lines.at(slot->line), next);
+                sortFrom(lines, longer, runEnd, next);
+            }
+        }
+        first = runEnd;
+    }
+}
+
+} // namespace
+
 void sort(QStringList &lines)
 {
-    // The folded keys are made once, so the sort itself compares plain strings.
-    QStringList keys;
-    keys.reserve(lines.size());
-    for (const QString &line : lines)
-        keys.append(Text::upperAscii(line));
-    QList<qsizetype> order(lines.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) { return keys.at(a) < keys.at(b); });
+    std::vector<Slot> order;
+    order.reserve(size_t(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        order.push_back({ chunkAt(lines.at(i), 0), i });
+    sortFrom(lines, order.data(), order.data() + order.size(), 0);
     QStringList sorted;
     sorted.reserve(lines.size());
-    for (qsizetype i : order)
-        sorted.append(lines.at(i));
+    for (const Slot &slot : order)
+        sorted.append(std::move(lines[slot.line]));
     lines.swap(sorted);
 }
 

@@ -14,6 +14,12 @@ bool isBlank(QChar c) { return c.unicode() <= 0x20 || (c.unicode() >= 0x7F && c.
 
 QString trimmed(const QString &text)
 {
+    const QStringView kept = trimmedView(text);
+    return kept.size() == text.size() ? text : kept.toString();
+}
+
+QStringView trimmedView(QStringView text)
+{
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && isBlank(text.at(begin)))

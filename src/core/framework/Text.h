@@ -12,6 +12,7 @@ namespace Text {
 // Strips leading and trailing blanks and control characters: every code up to
 // U+0020, DEL (U+007F) and the C1 controls (U+0080-U+009F).
 QString trimmed(const QString &text);
+QStringView trimmedView(QStringView text);
 // Folds only the letters a-z / A-Z; accented letters are left alone.
 QString upperAscii(const QString &text);
 QString lowerAscii(const QString &text);

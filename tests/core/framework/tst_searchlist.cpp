@@ -6,6 +6,7 @@
 #include "framework/SearchCriteria.h"
 #include "framework/Text.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 using Typed = QMap<QString, QString>;
@@ -93,6 +94,31 @@ private slots:
                 QStringLiteral("Zeta"), QStringLiteral("[altro]"), QStringLiteral("_x"), QStringLiteral("àpe") }));
         for (qsizetype i = 1; i < lines.size(); ++i)
             QVERIFY(Text::compareFolded(lines.at(i - 1), lines.at(i)) <= 0);
+    }
+
+    void sortAgreesWithFoldedStableSort()
+    {
+        // Lines that share long starts, differ only in case, hold NULs, end
+        // inside one another, or run past several chunks of the sort.
+        QRandomGenerator random(1234);
+        const QString alphabet = QStringLiteral("aAbB \u00e0\u20ac_");
+        for (int round = 0; round < 200; ++round) {
+            QStringList lines;
+            const QString start = QStringLiteral("Dal: 01/02/2026  ").left(random.bounded(18));
+            for (int i = random.bounded(1, 60); i > 0; --i) {
+                QString line = start;
+                for (int n = random.bounded(0, 30); n > 0; --n)
+                    line += random.bounded(12) == 0 ? QChar(u'\0') : alphabet.at(random.bounded(int(alphabet.size())));
+                lines.append(line);
+            }
+            for (int i = random.bounded(4); i > 0; --i)
+                lines.append(lines.at(random.bounded(int(lines.size()))).toUpper());
+            QStringList expected = lines;
+            std::stable_sort(expected.begin(), expected.end(),
+                [](const QString &a, const QString &b) { return Text::compareFolded(a, b) < 0; });
+            ListLines::sort(lines);
+            QCOMPARE(lines, expected);
+        }
     }
 
     void scoring_data()
