@@ -2,6 +2,7 @@
 
 #include "trips/SchedaViaggio.h"
 
+#include "framework/StoredNumber.h"
 #include "framework/Text.h"
 
 namespace TripTotals {
@@ -93,23 +94,9 @@ std::optional<SaveProblem> storable(
         { "KmPercorsi", distance, "Km percorsi", "Verificare i chilometri alla partenza e al rientro." },
     };
     for (const Total &total : totals) {
-        const QString text = Text::trimmed(total.text);
-        const int width = widthOf(total.field);
-        // An amount of 10^15 or more comes out in exponent form with ",00" after
-        // it, which no reader takes for a number.
-        if (!Text::toNumber(text))
-            return SaveProblem { total.field,
-                QStringLiteral("Attenzione: il valore %1 del campo \"%2\" non è un numero valido e la scheda non può "
-                               "essere salvata.\n\r\n\r%3")
-                    .arg(text, QString::fromUtf8(total.caption), QString::fromUtf8(total.advice)) };
-        if (text.size() <= width)
-            continue;
-        return SaveProblem { total.field,
-            QStringLiteral("Attenzione: il valore %1 del campo \"%2\" supera i %3 caratteri che il campo può "
-                           "contenere e la scheda non può essere salvata.\n\r\n\r%4")
-                .arg(text, QString::fromUtf8(total.caption))
-                .arg(width)
-                .arg(QString::fromUtf8(total.advice)) };
+        if (auto message = StoredNumber::problem(total.text, widthOf(total.field), QString::fromUtf8(total.caption),
+                QString::fromUtf8(total.advice)))
+            return SaveProblem { total.field, std::move(*message) };
     }
     return std::nullopt;
 }

@@ -15,6 +15,7 @@
 #include "framework/ProgramFolder.h"
 #include "framework/ReportOutput.h"
 #include "framework/ShellLook.h"
+#include "framework/StoredNumber.h"
 #include "framework/SvgPicture.h"
 #include "framework/Text.h"
 #include "framework/Guida.h"
@@ -462,6 +463,12 @@ void TfrmScadenzario::afterDuplicate()
     txtMinutiApp->setText(QStringLiteral("00"));
 }
 
+namespace {
+
+int costWidth() { return SchedaScadenza::kFields[fieldIndex(SchedaScadenza::kFields, "Costo")].width; }
+
+} // namespace
+
 bool TfrmScadenzario::refuse(QWidget *field, const QString &message)
 {
     Messages::warning(this, message);
@@ -474,7 +481,7 @@ bool TfrmScadenzario::beforeSave()
     // An empty cost is "0,00"; any other is normalised as on leaving the field,
     // which a click on Salva does not do (the toolbar takes no focus).
     FieldEdit *cost = fieldEdit("Costo");
-    cost->setText(Text::amountText(cost->text()));
+    cost->setText(StoredNumber::amountOnLeave(cost->text(), costWidth()));
     auto empty = [this](std::string_view field) { return Text::trimmed(fieldText(field)).isEmpty(); };
     auto shortText = [this](std::string_view field) { return Text::trimmed(fieldText(field)).size() < 2; };
     if (empty("Giorno"))
@@ -505,6 +512,10 @@ bool TfrmScadenzario::beforeSave()
     for (const auto &check : required)
         if (empty(check.field))
             return refuse(fieldControl(check.field), must(check.what));
+    // A cost whose normal form is longer than its field would be stored cut.
+    if (auto problem = StoredNumber::problem(Text::amountText(cost->text()), costWidth(),
+            QStringLiteral("Costo intervento"), QStringLiteral("Verificare il costo dell'intervento.")))
+        return refuse(cost, *problem);
     return true;
 }
 
@@ -547,7 +558,7 @@ bool TfrmScadenzario::eventFilter(QObject *watched, QEvent *event)
     }
     if (type == QEvent::FocusOut && watched == fieldControl("Costo")) {
         FieldEdit *cost = fieldEdit("Costo");
-        cost->setText(Text::amountText(cost->text()));
+        cost->setText(StoredNumber::amountOnLeave(cost->text(), costWidth()));
     }
     return RecordEditor::eventFilter(watched, event);
 }

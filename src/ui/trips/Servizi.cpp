@@ -15,6 +15,7 @@
 #include "framework/Istruzioni.h"
 #include "framework/LinkLabel.h"
 #include "framework/Messages.h"
+#include "framework/StoredNumber.h"
 #include "framework/SvgPicture.h"
 #include "framework/Text.h"
 #include "trips/SchedaViaggio.h"
@@ -466,7 +467,8 @@ void TfrmServizi::leaving(std::string_view field)
     if (input == Input::Digits)
         setFieldText(field, TripTotals::wholeNumberOnLeave(fieldText(field)));
     else if (input == Input::Amount)
-        setFieldText(field, Text::amountText(fieldText(field)));
+        setFieldText(field,
+            StoredNumber::amountOnLeave(fieldText(field), SchedaViaggio::kFields[fieldIndex(SchedaViaggio::kFields, field)].width));
 }
 
 bool TfrmServizi::eventFilter(QObject *watched, QEvent *event)

@@ -400,6 +400,32 @@ private slots:
         QCOMPARE(cost->text(), shown);
     }
 
+    void costLongerThanItsFieldIsRefused()
+    {
+        // Thirteen digits become sixteen characters with the decimals: the field
+        // holds fifteen, so the stored cost would read back as another number.
+        f->open();
+        TfrmScadenzario *w = f->window.get();
+        f->fillValid();
+        FieldEdit *cost = f->edit("Costo");
+        cost->setText(QStringLiteral("1234567890123"));
+        click(w->cmdSalva);
+        QCOMPARE(f->messages.texts(),
+            QStringList({ QStringLiteral("Attenzione: il valore 1234567890123,00 del campo \"Costo intervento\" supera i "
+                                         "15 caratteri che il campo può contenere e la scheda non può essere salvata."
+                                         "\n\r\n\rVerificare il costo dell'intervento.") }));
+        QCOMPARE(f->messages.lastKind(), Messages::Kind::Warning);
+        QVERIFY(cost->hasFocus());
+        QCOMPARE(QFileInfo(f->yearFile(QStringLiteral("2026"))).size(), 0);
+
+        cost->setText(QStringLiteral("123456789012"));
+        f->messages.clear();
+        click(w->cmdSalva);
+        QCOMPARE(f->messages.texts(), QStringList({ kSaved }));
+        QCOMPARE(SchedaScadenza::fromBytes(record(QStringLiteral("2026"), 1)).get("Costo"),
+            QStringLiteral("123456789012,00"));
+    }
+
     void fieldInputRules()
     {
         f->open();

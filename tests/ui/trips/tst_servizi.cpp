@@ -258,6 +258,11 @@ private slots:
         QCOMPARE(text("Importo01"), QStringLiteral("60,50"));
         QCOMPARE(text("Importo02"), QStringLiteral("35,00"));
         QCOMPARE(text("Importo03"), QStringLiteral("10,1235"));
+        // Thirteen digits and ",00" would not fit: the field keeps what was typed
+        // rather than a form cut to fifteen characters.
+        typeInto(QStringLiteral("Importo04"), QStringLiteral("1234567890123"));
+        QCOMPARE(text("Importo04"), QStringLiteral("1234567890123"));
+        typeInto(QStringLiteral("Importo04"), QString());
         click(m_editor->btnCalcolaRif);
         QCOMPARE(text("LitriTot"), QStringLiteral("65"));
         QCOMPARE(text("ImportoTot"), QStringLiteral("105,6235"));
