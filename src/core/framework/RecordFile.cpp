@@ -5,8 +5,6 @@
 #include <QThread>
 
 #include <algorithm>
-
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -44,34 +42,95 @@ RecordFile::Faults &faults()
     return value;
 }
 
-// Whole-file write lock, held until the descriptor closes. A lock that another
-// copy of the program keeps is waited for a bounded time, never forever: a copy
-// stuck on a shared folder must not freeze this one. On a file system that keeps
-// no locks at all (some network shares) the write goes ahead without one.
-void lockForWrite(int fd)
+// Locks are taken per open file (F_OFD_SETLK), not per process: a scan on one
+// thread and a rewrite on another of the same program then exclude each other
+// as two copies of the program do, and closing one descriptor never drops a
+// lock taken through another. A kernel without such locks gets the classic ones.
+std::atomic<bool> g_classicLocks { false };
+
+int setLock(int fd, struct flock &lock)
+{
+    if (!g_classicLocks.load(std::memory_order_relaxed)) {
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+            return 0;
+        if (errno != EINVAL)
+            return errno;
+        g_classicLocks.store(true, std::memory_order_relaxed);
+    }
+    return ::fcntl(fd, F_SETLK, &lock) == 0 ? 0 : errno;
+}
+
+enum class Locked { Yes, NoLocks, TimedOut };
+
+// Takes a lock on [start, start + length) (length 0: to the end of the file,
+// however it grows). A lock that another holder keeps is waited for a bounded
+// time, never forever: a copy stuck on a shared folder must not freeze this one.
+Locked takeLock(int fd, short type, qint64 start, qint64 length)
 {
     struct flock lock {};
-    lock.l_type = F_WRLCK;
+    lock.l_type = type;
     lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = length;
     QDeadlineTimer deadline(RecordFile::kLockWaitMs);
     int pauseMs = 1;
     for (;;) {
         int error = faults().lock ? faults().lock() : 0;
-        if (error == 0) {
-            if (::fcntl(fd, F_SETLK, &lock) == 0)
-                return;
-            error = errno;
-        }
+        if (error == 0)
+            error = setLock(fd, lock);
+        if (error == 0)
+            return Locked::Yes;
         if (error == ENOLCK)
-            return;
+            return Locked::NoLocks;
         if (error != EINTR && error != EACCES && error != EAGAIN)
             throw FileError("lock failed");
         if (deadline.hasExpired())
-            throw FileError("lock held too long");
+            return Locked::TimedOut;
         QThread::msleep(std::min<qint64>(pauseMs, deadline.remainingTime()));
         pauseMs = std::min(pauseMs * 2, 50);
     }
 }
+
+// Whole-file write lock, held until the descriptor closes. On a file system
+// that keeps no locks at all (some network shares) the write goes ahead
+// without one; a lock held by another copy for too long fails the write.
+void lockForWrite(int fd)
+{
+    if (takeLock(fd, F_WRLCK, 0, 0) == Locked::TimedOut)
+        throw FileError("lock held too long");
+}
+
+// A shared lock on the bytes one read takes, so that a rewrite is never seen
+// half done; released when the read is over. A reader never waits for it
+// longer than a writer would: past that, or where no locks are kept, it reads
+// without one rather than fail.
+class ReadLock
+{
+public:
+    ReadLock(int fd, qint64 start, qint64 length)
+        : m_fd(fd), m_start(start), m_length(length), m_held(takeLock(fd, F_RDLCK, start, length) == Locked::Yes)
+    {
+    }
+    ~ReadLock()
+    {
+        if (!m_held)
+            return;
+        struct flock lock {};
+        lock.l_type = F_UNLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = m_start;
+        lock.l_len = m_length;
+        setLock(m_fd, lock);
+    }
+    ReadLock(const ReadLock &) = delete;
+    ReadLock &operator=(const ReadLock &) = delete;
+
+private:
+    int m_fd;
+    qint64 m_start;
+    qint64 m_length;
+    bool m_held;
+};
 
 qint64 fileSize(int fd)
 {
@@ -97,6 +156,13 @@ void readAll(int fd, char *data, qint64 size, qint64 offset)
         size -= n;
         offset += n;
     }
+}
+
+// readAll under a shared lock on the bytes it reads.
+void readLocked(int fd, char *data, qint64 size, qint64 offset)
+{
+    const ReadLock lock(fd, offset, size);
+    readAll(fd, data, size, offset);
 }
 
 void writeAll(int fd, const char *data, qint64 size, qint64 offset)
@@ -182,7 +248,7 @@ QByteArray RecordFile::read(qint64 index) const
     if (index < 0 || index >= fileSize(file.fd()) / m_recordSize)
         throw FileError("no such record");
     QByteArray record(m_recordSize, Qt::Uninitialized);
-    readAll(file.fd(), record.data(), m_recordSize, index * m_recordSize);
+    readLocked(file.fd(), record.data(), m_recordSize, index * m_recordSize);
     return record;
 }
 
@@ -211,9 +277,10 @@ qint64 RecordFile::append(const QByteArray &record) const
 
 namespace {
 
-// About this many bytes a read: large enough that the calls cost nothing, small
-// enough that a block is still in the cache when its records are visited.
-constexpr qint64 kBlockBytes = 256 * 1024;
+// About this many bytes a read: large enough that the read and its lock and
+// unlock cost next to nothing, small enough that a block is still in the cache
+// when its records are visited and that a rewrite waits only for one block.
+constexpr qint64 kBlockBytes = 1024 * 1024;
 
 // Visits records [first, end) read in blocks; a record the file cannot give
 // back is counted and skipped, the records around it are still visited.
@@ -227,7 +294,7 @@ bool visitRange(int fd, int recordSize, qint64 first, qint64 end, ScanTally &tal
         const qint64 n = std::min(blockRecords, end - start);
         bool whole = true;
         try {
-            readAll(fd, block.data(), n * recordSize, start * recordSize);
+            readLocked(fd, block.data(), n * recordSize, start * recordSize);
         } catch (const FileError &) {
             whole = false;
         }
@@ -238,7 +305,7 @@ bool visitRange(int fd, int recordSize, qint64 first, qint64 end, ScanTally &tal
                 // The block failed somewhere: take its records one by one, so
                 // every record that can be read still is.
                 try {
-                    readAll(fd, data, recordSize, index * recordSize);
+                    readLocked(fd, data, recordSize, index * recordSize);
                 } catch (const FileError &) {
                     tally.skip(index);
                     continue;

@@ -22,7 +22,10 @@ public:
 // Appends and rewrites hold an exclusive lock for the length of the write, so two
 // copies of the program on one shared folder never lose an append; a lock that
 // another copy holds for longer than a few seconds fails the write, and a file
-// system that keeps no locks is written without one. Readers never wait for it.
+// system that keeps no locks is written without one. Reads hold a shared lock
+// on the bytes of one read (a record, or a block of a scan), so a record is
+// never seen half rewritten; a reader that cannot get it within the same few
+// seconds reads without it.
 class RecordFile
 {
 public:
@@ -77,7 +80,7 @@ public:
     // The access failure message of the record editors and search windows.
     static QString accessMessage();
 
-    // How long a write waits for a lock that another copy of the program holds.
+    // How long a write or a read waits for a lock that another copy of the program holds.
     static constexpr int kLockWaitMs = 3000;
 
     // Test seam: failures a test cannot cause for real (a disk error inside a

@@ -6,6 +6,10 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -311,6 +315,44 @@ private slots:
         file.write(0, record(4, 'c'));
         QCOMPARE(readFileBytes(path), record(4, 'c') + record(4, 'b'));
         QCOMPARE(attempts, 3);
+    }
+
+    // A record rewritten while it is read is seen whole, old or new, never a
+    // mix: by read(), by a scan and by the scan's parallel runs.
+    void readsNeverSeeHalfARewrite()
+    {
+        TempProgramFolder folder;
+        const QString path = folder.file(QStringLiteral("Torn.pro"));
+        // Records of many pages each, so that without the lock a read that
+        // meets a rewrite is likely to take some pages of each.
+        constexpr int kSize = 256 * 1024;
+        constexpr int kRecords = 4;
+        const RecordFile file(path, kSize);
+        for (int i = 0; i < kRecords; ++i)
+            file.append(QByteArray(kSize, 'a'));
+        std::atomic<bool> done { false };
+        std::thread writer([&] {
+            for (int n = 0; !done.load(); ++n)
+                file.write(n % kRecords, QByteArray(kSize, "ab"[(n / kRecords) % 2]));
+        });
+        auto whole = [](const char *r) { return std::all_of(r, r + kSize, [r](char c) { return c == r[0]; }); };
+        int torn = 0;
+        for (int round = 0; round < 100; ++round) {
+            torn += !whole(file.read(round % kRecords).constData());
+            file.scan([&](qint64, const QByteArray &r) {
+                torn += !whole(r.constData());
+                return RecordFile::Step::Next;
+            });
+            std::atomic<int> tornInParts { 0 };
+            file.scanParts(2, [&](int, qint64, const char *r) {
+                tornInParts += !whole(r);
+                return RecordFile::Step::Next;
+            });
+            torn += tornInParts;
+        }
+        done = true;
+        writer.join();
+        QCOMPARE(torn, 0);
     }
 
     void concurrentAppendsAreAllKept()
