@@ -7,7 +7,9 @@
 #include <QList>
 #include <QWidget>
 
+#include <dlfcn.h>
 #include <functional>
+#include <thread>
 #include <utility>
 
 // WINDOW INCLUDES (keep sorted)
@@ -55,6 +57,11 @@ void create(const char *name)
 
 void buildWaiting()
 {
+    // Qt's own texts (standard buttons, edit menus) in Italian: nothing in the
+    // password window needs them before it has painted.
+    static bool italian = false;
+    if (!std::exchange(italian, true))
+        AppSetup::installItalian(*qApp);
     const QList<std::function<void()>> windows = std::exchange(waiting(), {});
     for (const auto &build : windows)
         build();
@@ -86,16 +93,31 @@ protected:
     }
 };
 
+// fontconfig reads its configuration and its font caches the first time it is
+// used, which would be while the password window is made; a thread of its own
+// does that while the application connects to the display instead. The library
+// is the one the GUI has already loaded.
+void warmUpFontconfig()
+{
+    void *library = ::dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_NOLOAD);
+    if (!library)
+        return;
+    if (auto init = reinterpret_cast<int (*)()>(::dlsym(library, "FcInit")))
+        init();
+    ::dlclose(library);
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
 {
+    std::thread warmFonts(warmUpFontconfig);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tornevo"));
     QApplication::setQuitOnLastWindowClosed(false);
     ProgramFolder::set(QApplication::applicationDirPath());
-    AppSetup::installItalian(app);
 
+    warmFonts.join();
     // The long-lived windows, once each, in start-up order; the password window
     // comes first. Subordinate windows (search, lists, export, print, pickers,
     // checkers, help) are created by their opener each time they are used.

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
@@ -80,13 +81,33 @@ QPushButton *closeButton(QWidget *parent, const QPoint &topLeft)
     return button(QStringLiteral("Chiudi"), QStringLiteral("btnChiudi"), parent, QRect(topLeft, QSize(112, 34)));
 }
 
+namespace {
+
+// Yellow, with a darker yellow rounded border; painted directly, so the
+// rectangles of the password window cost no style sheet at start-up.
+class FocusRectangle : public QFrame
+{
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0xF2, 0xC2, 0x00), 1));
+        painter.setBrush(QColor(0xFF, 0xFF, 0x00));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    }
+};
+
+} // namespace
+
 QFrame *focusRectangle(const QString &name, QWidget *parent, const QRect &editGeometry)
 {
-    auto *rect = new QFrame(parent);
+    auto *rect = new FocusRectangle(parent);
     rect->setObjectName(name);
     rect->setGeometry(editGeometry.adjusted(-4, -4, 4, 4));
-    rect->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: #FFFF00; border: 1px solid #F2C200; border-radius: 4px; }").arg(name));
     rect->hide();
     return rect;
 }

@@ -2,12 +2,9 @@
 
 #include "framework/ProgramFolder.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QSoundEffect>
+#include <QLibrary>
 
 static void initSchedulerPictures() { Q_INIT_RESOURCE(scheduler); }
 
@@ -19,51 +16,37 @@ AlertSound::Factory &factory()
     return value;
 }
 
-// An mp3 (or any file) goes through the media player, the chime of the resources
-// through a sound effect, which reads WAV from anywhere, resources included. The
-// players are made on the first play: a window that never alerts never opens the
-// audio system.
-class MediaAlertSound : public AlertSound {
+// Loads the audio module beside the program on the first play. Without it
+// (or without its libraries) the alert stays silent, as on a machine without
+// an audio device.
+class ModuleAlertSound : public AlertSound {
 public:
-    explicit MediaAlertSound(QObject *owner) : m_owner(owner) { }
+    explicit ModuleAlertSound(QObject *owner) : m_owner(owner) { }
 
     bool play(const QUrl &source) override
     {
-        stop();
-        if (QMediaDevices::audioOutputs().isEmpty())
-            return false;
-        if (source.isLocalFile()) {
-            if (!m_player) {
-                m_player = new QMediaPlayer(m_owner);
-                m_output = new QAudioOutput(m_owner);
-                m_player->setAudioOutput(m_output);
-            }
-            m_player->setSource(source);
-            if (m_player->error() != QMediaPlayer::NoError)
+        if (!m_sound) {
+            using Create = AlertSound *(*)(QObject *);
+            // Loaded once for the whole run and never unloaded: the sounds it
+            // makes live as long as their windows.
+            static const auto create = reinterpret_cast<Create>(QLibrary::resolve(
+                QCoreApplication::applicationDirPath() + QStringLiteral("/tornevo_sound"), AlertSound::kModuleEntry));
+            if (!create)
                 return false;
-            m_player->play();
-            return true;
+            m_sound.reset(create(m_owner));
         }
-        if (!m_effect)
-            m_effect = new QSoundEffect(m_owner);
-        m_effect->setSource(source);
-        m_effect->play();
-        return true;
+        return m_sound->play(source);
     }
 
     void stop() override
     {
-        if (m_player)
-            m_player->stop();
-        if (m_effect)
-            m_effect->stop();
+        if (m_sound)
+            m_sound->stop();
     }
 
 private:
     QObject *m_owner;
-    QMediaPlayer *m_player = nullptr;
-    QAudioOutput *m_output = nullptr;
-    QSoundEffect *m_effect = nullptr;
+    std::unique_ptr<AlertSound> m_sound;
 };
 
 } // namespace
@@ -83,5 +66,5 @@ std::unique_ptr<AlertSound> AlertSound::create(QObject *owner)
 {
     if (factory())
         return factory()(owner);
-    return std::make_unique<MediaAlertSound>(owner);
+    return std::make_unique<ModuleAlertSound>(owner);
 }

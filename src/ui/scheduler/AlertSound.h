@@ -10,7 +10,8 @@ class QObject;
 // The scheduler's alert: plays a sound once without blocking, and stops it. The
 // sound is "Avviso.mp3" of the program folder when there is one, else the short
 // chime that comes with the program, so a fresh install is heard too. A machine
-// without an audio device stays silent. Tests put a recorder in its place.
+// without an audio device stays silent. The audio itself lives in a module
+// beside the program, loaded on the first play. Tests put a recorder in its place.
 class AlertSound {
 public:
     virtual ~AlertSound() = default;
@@ -28,4 +29,7 @@ public:
     using Factory = std::function<std::unique_ptr<AlertSound>(QObject *owner)>;
     static void setFactory(Factory factory);
     static std::unique_ptr<AlertSound> create(QObject *owner);
+
+    // What the audio module exports: AlertSound *(QObject *owner).
+    static constexpr char kModuleEntry[] = "tornevoCreateAlertSound";
 };

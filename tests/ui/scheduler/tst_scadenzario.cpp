@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLibrary>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -102,6 +103,22 @@ private slots:
         addAppointments(f->yearFile(QStringLiteral("2026")), { { { "Data", "20/05/2026" } } });
         f->show();
         QCOMPARE(f->played, QList<QUrl>({ QUrl::fromLocalFile(f->folder.file(QStringLiteral("Avviso.mp3"))) }));
+    }
+
+    // The module the alert comes from loads with every symbol it needs and
+    // makes a sound; nothing is played, so no audio system is started.
+    void soundModuleLoads()
+    {
+        QLibrary module(QStringLiteral(TORNEVO_SOUND_MODULE));
+        module.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        QVERIFY2(module.load(), qPrintable(module.errorString()));
+        using Create = AlertSound *(*)(QObject *);
+        const auto create = reinterpret_cast<Create>(module.resolve(AlertSound::kModuleEntry));
+        QVERIFY(create);
+        QObject owner;
+        std::unique_ptr<AlertSound> sound(create(&owner));
+        QVERIFY(sound);
+        sound->stop();
     }
 
     // A damaged record no longer ends the scan: the imminent one behind it still
