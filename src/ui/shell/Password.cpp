@@ -15,6 +15,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <initializer_list>
+#include <utility>
+
 namespace {
 const QString kWrongPassword = QStringLiteral("Attenzione: password errata.");
 const QString kReadError = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di lettura della "
@@ -51,6 +54,12 @@ TfrmPassword::TfrmPassword(QWidget *parent) : QWidget(parent)
     for (QPushButton *button : {cmdOK, cmdEsci, btnCambiaPassword})
         button->setAutoDefault(true);
 
+    // The mouse cursors come after the first paint (paintEvent): the first
+    // custom cursor loads the cursor theme, which the first sight of the
+    // program does not need.
+    for (QWidget *widget : std::initializer_list<QWidget *> { txtPassword, cmdOK, cmdEsci, btnCambiaPassword })
+        widget->unsetCursor();
+
     setTabOrder(txtPassword, cmdOK);
     setTabOrder(cmdOK, cmdEsci);
     setTabOrder(cmdEsci, btnCambiaPassword);
@@ -59,6 +68,21 @@ TfrmPassword::TfrmPassword(QWidget *parent) : QWidget(parent)
     connect(cmdOK, &QPushButton::clicked, this, &TfrmPassword::cmdOKClick);
     connect(cmdEsci, &QPushButton::clicked, this, &QWidget::close);
     connect(btnCambiaPassword, &QPushButton::clicked, this, &TfrmPassword::btnCambiaPasswordClick);
+}
+
+void TfrmPassword::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (std::exchange(m_cursorsSet, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            txtPassword->setCursor(Qt::IBeamCursor);
+            for (QPushButton *button : { cmdOK, cmdEsci, btnCambiaPassword })
+                button->setCursor(Qt::PointingHandCursor);
+        },
+        Qt::QueuedConnection);
 }
 
 void TfrmPassword::comeBack()

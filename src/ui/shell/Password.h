@@ -32,6 +32,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -39,4 +40,5 @@ private:
     void cmdOKClick();
     void btnCambiaPasswordClick();
     bool m_centred = false;
+    bool m_cursorsSet = false;
 };

@@ -88,6 +88,12 @@ private slots:
         QVERIFY(!gate().effPassword->isVisible());
         gate().txtPassword->setFocus();
         QVERIFY(gate().effPassword->isVisible());
+
+        // The mouse cursors, set once the gate has painted.
+        QTRY_COMPARE(gate().cmdOK->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(gate().cmdEsci->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(gate().btnCambiaPassword->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(gate().txtPassword->cursor().shape(), Qt::IBeamCursor);
     }
 
     void rightPasswordOpensLauncher_data()
