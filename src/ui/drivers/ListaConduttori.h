@@ -2,19 +2,14 @@
 
 #include "drivers/DriverLists.h"
 
-#include <QDialog>
+#include "framework/RecallList.h"
 
 #include <memory>
-
-class LineList;
-class ListPanel;
-class QLineEdit;
-class QPushButton;
 
 // One availability list of the drivers, built afresh each time the window is
 // shown: find, print, and a double click that loads the driver into the editor
 // that opened the list.
-class TfrmListaConduttori : public QDialog {
+class TfrmListaConduttori : public RecallList {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmListaConduttori)
 
@@ -28,21 +23,12 @@ public:
     static void run(DriverLists::Kind kind, QWidget *editor);
 
     DriverLists::Kind kind() const { return m_kind; }
-    void done(int result) override;
-
-    ListPanel *panContainer = nullptr;
-    LineList *lstRecords = nullptr;
-    QLineEdit *txtTrova = nullptr;
-    QPushButton *btnTrova = nullptr;
-    QPushButton *btnStampa = nullptr;
-    QPushButton *btnChiudi = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void collect(ListScan &scan) const override;
+    void recall(RecordEditor *editor, const QString &line) const override;
 
 private:
-    void lstRecordsDblClick();
-
     DriverLists::Kind m_kind;
 };
 

@@ -2,38 +2,23 @@
 
 #include "scheduler/SchedulerLists.h"
 
-#include <QDialog>
-
-class LineList;
-class ListPanel;
-class QLineEdit;
-class QPushButton;
+#include "framework/RecallList.h"
 
 // A list of the open year's appointments by status (to do, done, awaiting
 // confirmation), built afresh each time it is shown; a double click calls the
 // appointment back into the scheduler that opened it.
-class TfrmStatusList : public QDialog {
+class TfrmStatusList : public RecallList {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmStatusList)
 
 public:
     TfrmStatusList(SchedulerLists::Status status, QString yearFile, QWidget *parent);
 
-    void done(int result) override;
-
-    ListPanel *panContainer = nullptr;
-    LineList *lstRecords = nullptr;
-    QLineEdit *txtTrova = nullptr;
-    QPushButton *btnTrova = nullptr;
-    QPushButton *btnStampa = nullptr;
-    QPushButton *btnChiudi = nullptr;
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    void collect(ListScan &scan) const override;
+    void recall(RecordEditor *editor, const QString &line) const override;
 
 private:
-    void lstRecordsDblClick();
-
     SchedulerLists::Status m_status;
     QString m_yearFile;
 };

@@ -1,34 +1,22 @@
 #pragma once
 
-#include <QDialog>
+#include "framework/RecallList.h"
 
-class LineList;
-class ListPanel;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 
 // The trips still under way ("Viaggio in corso" ticked), one line each, read
 // afresh every time the window is shown. A double click loads the trip into
 // the trip editor that opened the window.
-class TfrmInCorso : public QDialog {
+class TfrmInCorso : public RecallList {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmInCorso)
 
 public:
     explicit TfrmInCorso(QWidget *parent = nullptr);
 
-    void done(int result) override;
-    void lstRecordsDblClick();
-
-    ListPanel *panContainer = nullptr;
-    LineList *lstRecords = nullptr;
-    QLineEdit *txtTrova = nullptr;
-    QPushButton *btnTrova = nullptr;
-    QPushButton *btnStampa = nullptr;
-    QPushButton *btnChiudi = nullptr;
     QLabel *lblRigo03 = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void collect(ListScan &scan) const override;
+    void recall(RecordEditor *editor, const QString &line) const override;
 };
