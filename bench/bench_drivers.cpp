@@ -5,6 +5,7 @@
 // milliseconds, as wall-clock time and as the process's CPU time (which on a
 // machine shared with other work is the better guide to what a user waits).
 // Usage: bench_drivers [records...]
+#include "BenchSupport.h"
 #include "drivers/DriverLists.h"
 #include "drivers/DriverSearch.h"
 #include "drivers/ExpAnagrafica.h"
@@ -160,12 +161,8 @@ void run(int records)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    Messages::setResponder([](Messages::Kind, const QString &) { return false; });
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.append(QString::fromLocal8Bit(argv[i]).toInt());
-    if (sizes.isEmpty())
-        sizes = { 1000, 10000, 100000 };
+    Bench::silenceMessages();
+    const QList<int> sizes = Bench::sizes(argc, argv);
     for (int records : sizes)
         run(records);
     return 0;

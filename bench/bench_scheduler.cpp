@@ -2,6 +2,7 @@
 // 10 000 and 100 000 appointments: the window created, shown, filled and painted.
 // Each figure is the best of a few runs, in milliseconds.
 // Usage: bench_scheduler [appointments...]
+#include "BenchSupport.h"
 #include "framework/Clock.h"
 #include "framework/LineList.h"
 #include "framework/Messages.h"
@@ -80,18 +81,6 @@ public:
     void stop() override { }
 };
 
-double bestOf(int runs, const std::function<void()> &work)
-{
-    double best = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
 void report(const char *what, int records, double ms, int shown)
 {
     std::printf("%-40s %7d %10.1f ms  (%d lines)\n", what, records, ms, shown);
@@ -102,7 +91,7 @@ template <typename Window, typename Count>
 void timeWindow(const char *what, int records, int runs, const std::function<Window *()> &make, Count count)
 {
     int shown = 0;
-    const double ms = bestOf(runs, [&] {
+    const double ms = Bench::bestOf(runs, [&] {
         std::unique_ptr<Window> window(make());
         window->show();
         QApplication::processEvents();
@@ -139,7 +128,7 @@ void run(int records)
         [&] { return new TfrmExpScadenzario(year, nullptr); }, gridCount);
 
     int found = 0;
-    const double searchMs = bestOf(runs, [&] {
+    const double searchMs = Bench::bestOf(runs, [&] {
         TfrmTrovaScadenzario window(year, nullptr);
         window.show();
         QApplication::processEvents();
@@ -150,7 +139,7 @@ void run(int records)
     });
     report("search, no criteria: Cerca to list", records, searchMs, found);
 
-    report("scheduler shown: imminent check", records, bestOf(runs, [&] {
+    report("scheduler shown: imminent check", records, Bench::bestOf(runs, [&] {
         TfrmScadenzario window;
         window.show();
         QApplication::processEvents();
@@ -163,14 +152,10 @@ void run(int records)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    Messages::setResponder([](Messages::Kind, const QString &) { return false; });
+    Bench::silenceMessages();
     AlertSound::setFactory([](QObject *) { return std::make_unique<SilentSound>(); });
     Clock::setFixed(QDateTime(QDate(2026, 6, 15), QTime(9, 0)));
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.append(QString::fromLocal8Bit(argv[i]).toInt());
-    if (sizes.isEmpty())
-        sizes = { 1000, 10000, 100000 };
+    const QList<int> sizes = Bench::sizes(argc, argv);
     for (int records : sizes)
         run(records);
     return 0;

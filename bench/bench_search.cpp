@@ -1,6 +1,7 @@
 // Times the search, list and export paths over generated vehicle archives of
 // 1 000, 10 000 and 100 000 records. Each figure is the best of a few runs, in
 // milliseconds. Usage: bench_search [records...]
+#include "BenchSupport.h"
 #include "deadlines/Deadlines.h"
 #include "fleet/ExpAutoparco.h"
 #include "fleet/SchedaVeicolo.h"
@@ -66,18 +67,6 @@ void generateArchive(const QString &path, int count)
     }
 }
 
-double bestOf(int runs, const std::function<void()> &work)
-{
-    double best = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
 void report(const char *what, int records, double ms)
 {
     std::printf("%-44s %7d %10.1f ms\n", what, records, ms);
@@ -94,7 +83,7 @@ void run(int records)
     const SearchSetup &setup = VehicleSearch::setup();
     const int runs = records >= 100000 ? 3 : 5;
 
-    report("scan only (read every record)", records, bestOf(runs, [&] {
+    report("scan only (read every record)", records, Bench::bestOf(runs, [&] {
         qint64 n = 0;
         file.scan([&n](qint64, const QByteArray &) {
             ++n;
@@ -107,7 +96,7 @@ void run(int records)
     typed[2] = QStringLiteral("fiat");
     typed[8] = QStringLiteral("spa");
     criteria.setTexts(typed);
-    report("search scan, two criteria (score only)", records, bestOf(runs, [&] {
+    report("search scan, two criteria (score only)", records, Bench::bestOf(runs, [&] {
         int hits = 0;
         file.scan([&](qint64, const QByteArray &record) {
             hits += criteria.matches(record);
@@ -116,7 +105,7 @@ void run(int records)
     }));
 
     QStringList lines;
-    report("search scan, no criteria, build every line", records, bestOf(runs, [&] {
+    report("search scan, no criteria, build every line", records, Bench::bestOf(runs, [&] {
         lines.clear();
         SearchCriteria none(setup.layout, setup.criteriaFields());
         none.setTexts({});
@@ -127,18 +116,18 @@ void run(int records)
         });
     }));
 
-    report("sort lines (a-z as capitals)", records, bestOf(runs, [&] {
+    report("sort lines (a-z as capitals)", records, Bench::bestOf(runs, [&] {
         QStringList copy = lines;
         copy.detach();
         ListLines::sort(copy);
     }));
 
-    report("list model fill + sort (LineList::setLines)", records, bestOf(runs, [&] {
+    report("list model fill + sort (LineList::setLines)", records, Bench::bestOf(runs, [&] {
         LineList list;
         list.setLines(lines);
     }));
 
-    report("list fill + sort + show in QListView", records, bestOf(runs, [&] {
+    report("list fill + sort + show in QListView", records, Bench::bestOf(runs, [&] {
         LineList list;
         list.resize(830, 400);
         list.setLines(lines);
@@ -147,7 +136,7 @@ void run(int records)
         list.viewport()->repaint();
     }));
 
-    report("search window: Cerca to result panel", records, bestOf(runs, [&] {
+    report("search window: Cerca to result panel", records, Bench::bestOf(runs, [&] {
         TfrmTrovaAutomezzi window;
         window.show();
         QApplication::processEvents();
@@ -157,33 +146,33 @@ void run(int records)
     }));
 
     const QString picked = lines.value(lines.size() / 2);
-    report("pick: rebuild and compare every line", records, bestOf(runs, [&] {
+    report("pick: rebuild and compare every line", records, Bench::bestOf(runs, [&] {
         int loaded = 0;
         SearchPick::loadEqual(file, setup.line, picked, [&loaded](qint64, const QByteArray &) { ++loaded; });
     }));
 
     const ExportSetup &exportSetup = VehicleExport::setup();
     QList<QStringList> rows;
-    report("export: grid rows from the archive", records, bestOf(runs, [&] {
+    report("export: grid rows from the archive", records, Bench::bestOf(runs, [&] {
         rows.clear();
         ExcelExport::collectRows(file, exportSetup, rows);
     }));
 
-    report("export window: shown with its grid filled", records, bestOf(runs, [&] {
+    report("export window: shown with its grid filled", records, Bench::bestOf(runs, [&] {
         TfrmExpAutoparco window;
         window.show();
         QApplication::processEvents();
     }));
 
     const QString xls = ProgramFolder::file(exportSetup.fileName);
-    report("export: write Parco_Automezzi.xls", records, bestOf(runs, [&] {
+    report("export: write Parco_Automezzi.xls", records, Bench::bestOf(runs, [&] {
         ExcelExport::write(xls, exportSetup.sheetName, exportSetup.header, int(rows.size()),
             [&rows](int row, int column) { return rows.at(row).at(column + 1); });
     }));
     std::printf("%-44s %7d %10.1f MB\n", "  (file size)", records, QFile(xls).size() / 1e6);
 
     report("deadline list: revisione lines", records,
-        bestOf(runs, [&] { Deadlines::dueLines(Deadlines::Kind::Revisione, Clock::today()).lines.size(); }));
+        Bench::bestOf(runs, [&] { Deadlines::dueLines(Deadlines::Kind::Revisione, Clock::today()).lines.size(); }));
     std::printf("\n");
 }
 
@@ -192,12 +181,8 @@ void run(int records)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    Messages::setResponder([](Messages::Kind, const QString &) { return false; });
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.append(QString::fromLocal8Bit(argv[i]).toInt());
-    if (sizes.isEmpty())
-        sizes = { 1000, 10000, 100000 };
+    Bench::silenceMessages();
+    const QList<int> sizes = Bench::sizes(argc, argv);
     std::printf("%-44s %7s %13s\n", "operation", "records", "best");
     for (int records : sizes)
         run(records);

@@ -3,6 +3,7 @@
 // the trips of one year whose plate contains a pattern, and their three sums.
 // Each figure is the best of a few runs, in milliseconds, with the files in the
 // page cache. Usage: bench_summary [trips...]
+#include "BenchSupport.h"
 #include "costs/CostSummary.h"
 #include "costs/MenuRiepCosti.h"
 #include "costs/RiepCosti.h"
@@ -120,18 +121,6 @@ sqlite3 *loadDatabase(const QString &path, const QList<Row> &rows)
     return db;
 }
 
-double bestOf(int runs, const std::function<void()> &work)
-{
-    double best = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
 void report(const char *what, int records, double ms)
 {
     std::printf("%-52s %7d %10.1f ms\n", what, records, ms);
@@ -141,7 +130,7 @@ void report(const char *what, int records, double ms)
 // A whole process, its output read to the end; milliseconds of the best run.
 double processBest(int runs, const QString &program, const QStringList &arguments, qsizetype *outputBytes)
 {
-    return bestOf(runs, [&] {
+    return Bench::bestOf(runs, [&] {
         QProcess process;
         process.start(program, arguments);
         process.waitForFinished(-1);
@@ -162,18 +151,18 @@ void run(int trips)
     std::printf("%-52s %7d %10.1f MB (SQLite %.1f MB)\n", "  (archive size)", trips, QFile(archive).size() / 1e6,
         QFile(dbPath).size() / 1e6);
 
-    report("scan only, one thread (read every record)", trips, bestOf(runs, [&] {
+    report("scan only, one thread (read every record)", trips, Bench::bestOf(runs, [&] {
         file.scan([](qint64, const QByteArray &) { return RecordFile::Step::Next; });
     }));
     const int parts = file.partsFor(trips);
-    report("scan only, parallel runs (read every record)", trips, bestOf(runs, [&] {
+    report("scan only, parallel runs (read every record)", trips, Bench::bestOf(runs, [&] {
         file.scanParts(parts, [](int, qint64, const char *) { return RecordFile::Step::Next; });
     }));
 
     // One plate pattern over one year.
     const CostSummary::Filters filters { QStringLiteral("ab"), {}, QDate(2026, 1, 1), QDate(2026, 12, 31) };
     CostSummary::Summary summary;
-    const double ours = bestOf(runs, [&] { summary = CostSummary::compute(filters); });
+    const double ours = Bench::bestOf(runs, [&] { summary = CostSummary::compute(filters); });
     report("summary: plate ~ 'ab', one year (lines, sort, sums)", trips, ours);
 
     sqlite3_stmt *query = nullptr;
@@ -184,7 +173,7 @@ void run(int trips)
         db);
     double sqlLitres = 0, sqlKm = 0, sqlCost = 0;
     int sqlCount = 0;
-    const double theirs = bestOf(runs, [&] {
+    const double theirs = Bench::bestOf(runs, [&] {
         check(sqlite3_step(query), db);
         sqlCount = sqlite3_column_int(query, 0);
         sqlLitres = sqlite3_column_double(query, 1);
@@ -227,7 +216,7 @@ void run(int trips)
 
     // The window over a log whose trips all fall in one year: every trip listed.
     generate(archive, trips, 1);
-    report("summary: whole fleet, one year, every trip listed", trips, bestOf(runs, [&] {
+    report("summary: whole fleet, one year, every trip listed", trips, Bench::bestOf(runs, [&] {
         summary = CostSummary::compute({ {}, {}, QDate(2025, 1, 1), QDate(2025, 12, 31) });
     }));
     TfrmMenuRiepCosti menu;
@@ -237,7 +226,7 @@ void run(int trips)
     TfrmRiepCosti window;
     window.setSelection(&menu);
     int listed = 0;
-    report("summary window: shown, list filled, totals", trips, bestOf(runs, [&] {
+    report("summary window: shown, list filled, totals", trips, Bench::bestOf(runs, [&] {
         window.show();
         QApplication::processEvents();
         window.lstRecords->viewport()->repaint();
@@ -254,12 +243,8 @@ void run(int trips)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    Messages::setResponder([](Messages::Kind, const QString &) { return false; });
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.append(QString::fromLocal8Bit(argv[i]).toInt());
-    if (sizes.isEmpty())
-        sizes = { 1000, 10000, 100000 };
+    Bench::silenceMessages();
+    const QList<int> sizes = Bench::sizes(argc, argv);
     std::printf("%-52s %7s %13s\n", "operation", "trips", "best");
     for (int trips : sizes)
         run(trips);

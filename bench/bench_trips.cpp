@@ -2,6 +2,7 @@
 // archives of 1 000, 10 000 and 100 000 trips: the trips in progress, the trip
 // search and the export grid, each from opening the window to its list shown.
 // Each figure is the best of a few runs, in milliseconds. Usage: bench_trips [trips...]
+#include "BenchSupport.h"
 #include "framework/ExcelExport.h"
 #include "framework/LineList.h"
 #include "framework/Messages.h"
@@ -79,18 +80,6 @@ void generateArchive(const QString &path, int count)
     }
 }
 
-double bestOf(int runs, const std::function<void()> &work)
-{
-    double best = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
 void report(const char *what, int records, double ms)
 {
     std::printf("%-46s %7d %10.1f ms\n", what, records, ms);
@@ -107,21 +96,21 @@ void run(int records, TfrmServizi &editor)
     const int runs = records >= 100000 ? 3 : 5;
 
     report("scan only (read every trip)", records,
-        bestOf(runs, [&] { file.scan([](qint64, const QByteArray &) { return RecordFile::Step::Next; }); }));
+        Bench::bestOf(runs, [&] { file.scan([](qint64, const QByteArray &) { return RecordFile::Step::Next; }); }));
 
-    report("trips in progress: lines", records, bestOf(runs, [&] {
+    report("trips in progress: lines", records, Bench::bestOf(runs, [&] {
         ListScan scan;
         TripsInProgress::collect(scan);
     }));
 
-    report("trips in progress window: shown with its list", records, bestOf(runs, [&] {
+    report("trips in progress window: shown with its list", records, Bench::bestOf(runs, [&] {
         TfrmInCorso window(&editor);
         window.show();
         QApplication::processEvents();
         window.lstRecords->viewport()->repaint();
     }));
 
-    report("trip search window: open + Cerca (all trips)", records, bestOf(runs, [&] {
+    report("trip search window: open + Cerca (all trips)", records, Bench::bestOf(runs, [&] {
         TfrmTrovaServizi window(&editor);
         window.show();
         QApplication::processEvents();
@@ -130,7 +119,7 @@ void run(int records, TfrmServizi &editor)
         window.lstRecords->viewport()->repaint();
     }));
 
-    report("trip export window: shown with its grid", records, bestOf(runs, [&] {
+    report("trip export window: shown with its grid", records, Bench::bestOf(runs, [&] {
         TfrmExpServizi window(&editor);
         window.show();
         QApplication::processEvents();
@@ -140,7 +129,7 @@ void run(int records, TfrmServizi &editor)
     QList<QStringList> rows;
     ExcelExport::collectRows(file, exportSetup, rows);
     const QString xls = ProgramFolder::file(exportSetup.fileName);
-    report("export: write Viaggi.xls", records, bestOf(runs, [&] {
+    report("export: write Viaggi.xls", records, Bench::bestOf(runs, [&] {
         ExcelExport::write(xls, exportSetup.sheetName, exportSetup.header, int(rows.size()),
             [&rows](int row, int column) { return rows.at(row).at(column + 1); });
     }));
@@ -152,12 +141,8 @@ void run(int records, TfrmServizi &editor)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    Messages::setResponder([](Messages::Kind, const QString &) { return false; });
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.append(QString::fromLocal8Bit(argv[i]).toInt());
-    if (sizes.isEmpty())
-        sizes = { 1000, 10000, 100000 };
+    Bench::silenceMessages();
+    const QList<int> sizes = Bench::sizes(argc, argv);
     TfrmServizi editor; // the opener of every list window
     std::printf("%-46s %7s %13s\n", "operation", "trips", "best");
     for (int records : sizes)
