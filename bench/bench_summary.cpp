@@ -2,7 +2,9 @@
 // 100 000 trips, against SQLite answering the same question from the same rows:
 // the trips of one year whose plate contains a pattern, and their three sums.
 // Each figure is the best of a few runs, in milliseconds, with the files in the
-// page cache. Usage: bench_summary [trips...]
+// page cache as a program finds them after reading them from the disk; the first
+// summary line times the archive as this process has just written it.
+// Usage: bench_summary [trips...]
 #include "BenchSupport.h"
 #include "costs/CostSummary.h"
 #include "costs/MenuRiepCosti.h"
@@ -27,7 +29,9 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 #include <functional>
 
 namespace {
@@ -71,11 +75,27 @@ QList<Row> generate(const QString &path, int count, int years)
         file.write(trip.bytes());
         rows.append(row);
     }
-    // Written through to the disk before anything is timed: the page cache then
-    // holds the file, and no write-back competes with the scans for the cores.
     file.flush();
-    ::fsync(file.handle());
     return rows;
+}
+
+// Puts a file into the page cache as a program finds it there after reading it
+// from the disk: written through, dropped from the cache, then read once in
+// order. Right after being written, the cache holds the file in single pages,
+// and the kernel then takes about twice as long to copy it out as it does for
+// the large pages that reading in order from the disk leaves, which is how an
+// archive written over months is found. Nothing competes with the timings
+// for the disk or the cores afterwards.
+void cacheAsReadFromDisk(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    std::vector<char> block(1 << 20);
+    while (::read(fd, block.data(), block.size()) > 0) { }
+    ::close(fd);
 }
 
 void check(int rc, sqlite3 *db)
@@ -147,9 +167,19 @@ void run(int trips)
     const RecordFile file(archive, SchedaViaggio::kSize);
     const QString dbPath = dir.filePath(QStringLiteral("viaggi.sqlite"));
     sqlite3 *db = loadDatabase(dbPath, rows);
+    cacheAsReadFromDisk(dbPath);
     const int runs = trips >= 100000 ? 7 : 11;
     std::printf("%-52s %7d %10.1f MB (SQLite %.1f MB)\n", "  (archive size)", trips, QFile(archive).size() / 1e6,
         QFile(dbPath).size() / 1e6);
+
+    // One plate pattern over one year.
+    const CostSummary::Filters filters { QStringLiteral("ab"), {}, QDate(2026, 1, 1), QDate(2026, 12, 31) };
+    CostSummary::Summary summary;
+    // The archive as this process has just written it: still in single pages.
+    ::sync();
+    report("summary, archive just written (single pages cached)", trips,
+        Bench::bestOf(runs, [&] { summary = CostSummary::compute(filters); }));
+    cacheAsReadFromDisk(archive);
 
     report("scan only, one thread (read every record)", trips, Bench::bestOf(runs, [&] {
         file.scan([](qint64, const QByteArray &) { return RecordFile::Step::Next; });
@@ -159,9 +189,6 @@ void run(int trips)
         file.scanParts(parts, [](int, qint64, const char *) { return RecordFile::Step::Next; });
     }));
 
-    // One plate pattern over one year.
-    const CostSummary::Filters filters { QStringLiteral("ab"), {}, QDate(2026, 1, 1), QDate(2026, 12, 31) };
-    CostSummary::Summary summary;
     const double ours = Bench::bestOf(runs, [&] { summary = CostSummary::compute(filters); });
     report("summary: plate ~ 'ab', one year (lines, sort, sums)", trips, ours);
 
@@ -216,6 +243,7 @@ void run(int trips)
 
     // The window over a log whose trips all fall in one year: every trip listed.
     generate(archive, trips, 1);
+    cacheAsReadFromDisk(archive);
     report("summary: whole fleet, one year, every trip listed", trips, Bench::bestOf(runs, [&] {
         summary = CostSummary::compute({ {}, {}, QDate(2025, 1, 1), QDate(2025, 12, 31) });
     }));
