@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/RecordFile.h"
+#include "framework/Text.h"
 #include "scheduler/SchedaScadenza.h"
 
 #include <QMap>
@@ -18,7 +19,7 @@ inline QByteArray appointmentBytes(const AppointmentFields &fields)
     record.put("Giorno", data.left(2));
     if (data.size() == 10) {
         const int month = data.mid(3, 2).toInt();
-        record.put("Mese", SchedaScadenza::monthNames().value(month - 1));
+        record.put("Mese", Text::monthNames().value(month - 1));
         record.put("Anno", data.mid(6, 4));
     }
     const QString time = fields.value(QStringLiteral("Ora"), QStringLiteral("09:00"));

@@ -187,6 +187,34 @@ QString amountText(const QString &text)
     return s;
 }
 
+const QStringList &monthNames()
+{
+    static const QStringList names { QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),
+        QStringLiteral("Aprile"), QStringLiteral("Maggio"), QStringLiteral("Giugno"), QStringLiteral("Luglio"),
+        QStringLiteral("Agosto"), QStringLiteral("Settembre"), QStringLiteral("Ottobre"), QStringLiteral("Novembre"),
+        QStringLiteral("Dicembre") };
+    return names;
+}
+
+int monthNumber(const QString &name)
+{
+    const QString wanted = lowerAscii(trimmed(name));
+    const QStringList &names = monthNames();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (lowerAscii(names.at(i)) == wanted)
+            return int(i) + 1;
+    return 0;
+}
+
+std::optional<QString> dateText(const QString &day, const QString &month, const QString &year)
+{
+    const int number = monthNumber(month);
+    if (number == 0)
+        return std::nullopt;
+    return trimmed(day) + u'/' + QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')) + u'/'
+        + trimmed(year);
+}
+
 QString yesNo(bool value) { return value ? kYes : kNo; }
 
 }  // namespace Text

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -23,6 +24,15 @@ int compareFolded(const QString &a, const QString &b);
 // and a real calendar date.
 std::optional<QDate> parseDate(const QString &text);
 QString formatDate(const QDate &date);
+// "Gennaio" ... "Dicembre", as the month drop-down lists show them.
+const QStringList &monthNames();
+// 1 to 12 for a month name in any case of a-z, blanks around it allowed; 0 for
+// anything else.
+int monthNumber(const QString &name);
+// "dd/mm/yyyy" built from a day box, a month name and a year; nothing when the
+// month is not one of the twelve names. The text may still not be a real date
+// (29/02 of a common year): parseDate() tells.
+std::optional<QString> dateText(const QString &day, const QString &month, const QString &year);
 QString formatTime(const QTime &time);  // "hh:nn"
 
 // Shortest decimal form with at most 15 significant digits, "," as separator,

@@ -14,34 +14,6 @@ RecordFile yearFile(const QString &year) { return RecordFile(yearFilePath(year),
 
 RecordFile fileAt(const QString &path) { return RecordFile(path, kSize); }
 
-const QStringList &monthNames()
-{
-    static const QStringList names { QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),
-        QStringLiteral("Aprile"), QStringLiteral("Maggio"), QStringLiteral("Giugno"), QStringLiteral("Luglio"),
-        QStringLiteral("Agosto"), QStringLiteral("Settembre"), QStringLiteral("Ottobre"), QStringLiteral("Novembre"),
-        QStringLiteral("Dicembre") };
-    return names;
-}
-
-int monthNumber(const QString &name)
-{
-    const QString wanted = Text::lowerAscii(Text::trimmed(name));
-    const QStringList &names = monthNames();
-    for (qsizetype i = 0; i < names.size(); ++i)
-        if (Text::lowerAscii(names.at(i)) == wanted)
-            return int(i) + 1;
-    return 0;
-}
-
-std::optional<QString> dateText(const QString &day, const QString &month, const QString &year)
-{
-    const int number = monthNumber(month);
-    if (number == 0)
-        return std::nullopt;
-    return Text::trimmed(day) + u'/' + QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')) + u'/'
-        + Text::trimmed(year);
-}
-
 bool isImminent(const QDate &due, int notice, const QDate &today)
 {
     return due.addDays(-notice) <= today && today <= due;

@@ -79,17 +79,6 @@ RecordFile yearFile(const QString &year);
 // The file named by a full path (the scheduler's lblFile).
 RecordFile fileAt(const QString &path);
 
-// "Gennaio" ... "Dicembre", as the month box lists them.
-const QStringList &monthNames();
-// 1 to 12 for a month name compared in small letters ("marzo", "Marzo"); 0 for
-// anything else.
-int monthNumber(const QString &name);
-
-// The due date "dd/mm/yyyy" built from the day box, the month name and the year;
-// nothing when the month is not one of the twelve names. The text may still not
-// be a real date (29/02 of a common year): see dateOf().
-std::optional<QString> dateText(const QString &day, const QString &month, const QString &year);
-
 // The imminent rule: due - notice <= today <= due, both ends included.
 bool isImminent(const QDate &due, int notice, const QDate &today);
 

@@ -184,7 +184,7 @@ ScanTally scanGrid(Grid grid, const RecordFile &file, const QDate &today, const 
     static const FieldSlot ore = fieldSlot(kFields, "OreApp");
     static const FieldSlot minuti = fieldSlot(kFields, "MinutiApp");
     const QString selectedText = Text::formatDate(selected);
-    const QString selectedMonth = Text::lowerAscii(SchedaScadenza::monthNames().value(selected.month() - 1));
+    const QString selectedMonth = Text::lowerAscii(Text::monthNames().value(selected.month() - 1));
     const QString selectedYear = selectedText.mid(6, 4);
     const bool sorted = grid != Grid::Year;
     qint64 seen = 0;

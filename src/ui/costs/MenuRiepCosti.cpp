@@ -30,25 +30,12 @@ static void initCostPictures() { Q_INIT_RESOURCE(costs); }
 
 namespace {
 
-const QStringList kMonths { "Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio", "Giugno", "Luglio", "Agosto",
-    "Settembre", "Ottobre", "Novembre", "Dicembre" };
-
 QStringList days()
 {
     QStringList out;
     for (int day = 1; day <= 31; ++day)
         out.append(QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0')));
     return out;
-}
-
-// "01" to "12" for a month name in any case of a-z; empty for anything else.
-QString monthNumber(const QString &name)
-{
-    const QString wanted = Text::lowerAscii(Text::trimmed(name));
-    for (qsizetype i = 0; i < kMonths.size(); ++i)
-        if (Text::lowerAscii(kMonths.at(i)) == wanted)
-            return QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
-    return {};
 }
 
 QLabel *caption(const QString &text, QWidget *parent)
@@ -144,15 +131,7 @@ TfrmMenuRiepCosti::TfrmMenuRiepCosti(QWidget *parent) : AppWindow(parent)
     lblDataFine->hide();
 
     auto *bottom = new QHBoxLayout;
-    lblAttendere = new QLabel(QStringLiteral("Caricamento riepilogo in corso. Attendere..."), panel);
-    lblAttendere->setObjectName(QStringLiteral("lblAttendere"));
-    lblAttendere->setStyleSheet(QStringLiteral("color: #F28C28; font-weight: bold;"));
-    // Its place is kept while hidden, so showing it on the press does not move
-    // the button from under the mouse.
-    QSizePolicy policy = lblAttendere->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    lblAttendere->setSizePolicy(policy);
-    lblAttendere->hide();
+    lblAttendere = ShellLook::waitLabel(QStringLiteral("Caricamento riepilogo in corso. Attendere..."), panel);
     bottom->addWidget(lblAttendere, 1);
     btnVisualizza = new QPushButton(QStringLiteral("Visualizza riepilogo"), panel);
     btnVisualizza->setObjectName(QStringLiteral("btnVisualizza"));
@@ -214,7 +193,7 @@ QWidget *TfrmMenuRiepCosti::buildPeriodGroup(const QString &title, QComboBox **d
     (*day)->setMinimumWidth(70);
     *month = new QComboBox(group);
     (*month)->setObjectName(QStringLiteral("txtMese") + suffix);
-    (*month)->addItems(kMonths);
+    (*month)->addItems(Text::monthNames());
     (*month)->setMinimumWidth(130);
     for (QComboBox *combo : { *day, *month }) {
         combo->setMaxVisibleItems(12);
@@ -301,7 +280,7 @@ bool TfrmMenuRiepCosti::eventFilter(QObject *watched, QEvent *event)
         // Only a value of the list stays.
         const QString text = Text::trimmed(combo->currentText());
         const bool isDay = combo == txtGiornoInizio || combo == txtGiornoFine;
-        const bool valid = isDay ? days().contains(text) : !monthNumber(text).isEmpty();
+        const bool valid = isDay ? days().contains(text) : Text::monthNumber(text) != 0;
         if (!valid)
             combo->setCurrentIndex(-1);
         break;
@@ -341,10 +320,7 @@ bool TfrmMenuRiepCosti::comboKey(QComboBox *combo, QKeyEvent *event)
 
 QString TfrmMenuRiepCosti::builtDate(const QComboBox *day, const QComboBox *month, const QLabel *year)
 {
-    const QString number = monthNumber(month->currentText());
-    if (number.isEmpty())
-        return {};
-    return Text::trimmed(day->currentText()) + u'/' + number + u'/' + Text::trimmed(year->text());
+    return Text::dateText(day->currentText(), month->currentText(), year->text()).value_or(QString());
 }
 
 void TfrmMenuRiepCosti::refuse(bool plainBox, const QString &text, QWidget *focus)

@@ -123,15 +123,7 @@ QWidget *SearchWindow::buildCriteria()
     lblMemory->hide();
 
     auto *bottom = new QHBoxLayout;
-    lblAttendere = new QLabel(QStringLiteral("Ricerca schede in corso. Attendere..."), panel);
-    lblAttendere->setObjectName(QStringLiteral("lblAttendere"));
-    lblAttendere->setStyleSheet(QStringLiteral("color: #F28C28; font-weight: bold;"));
-    // Its place is kept while hidden, so showing it on the press does not move
-    // the button from under the mouse.
-    QSizePolicy policy = lblAttendere->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    lblAttendere->setSizePolicy(policy);
-    lblAttendere->hide();
+    lblAttendere = ShellLook::waitLabel(QStringLiteral("Ricerca schede in corso. Attendere..."), panel);
     bottom->addWidget(lblAttendere, 1);
     btnCerca = new QPushButton(QStringLiteral("Cerca"), panel);
     btnCerca->setObjectName(QStringLiteral("btnCerca"));

@@ -66,6 +66,18 @@ QLabel *label(const QString &text, QWidget *parent, const QRect &geometry)
     return result;
 }
 
+QLabel *waitLabel(const QString &text, QWidget *parent)
+{
+    auto *result = new QLabel(text, parent);
+    result->setObjectName(QStringLiteral("lblAttendere"));
+    result->setStyleSheet(QStringLiteral("color: #F28C28; font-weight: bold;"));
+    QSizePolicy policy = result->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    result->setSizePolicy(policy);
+    result->hide();
+    return result;
+}
+
 QPushButton *button(const QString &text, const QString &name, QWidget *parent, const QRect &geometry)
 {
     auto *result = new QPushButton(text, parent);

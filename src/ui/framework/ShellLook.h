@@ -33,6 +33,10 @@ void centreOver(QWidget *window, const QWidget *over);
 QFont pixelFont(const QString &family, int pixelSize, bool bold);
 
 QLabel *label(const QString &text, QWidget *parent, const QRect &geometry);
+// The orange "... Attendere..." line shown while a long scan runs; hidden at
+// first, and its place is kept while hidden, so showing it does not move the
+// buttons beside it from under the mouse.
+QLabel *waitLabel(const QString &text, QWidget *parent);
 QPushButton *button(const QString &text, const QString &name, QWidget *parent, const QRect &geometry);
 // The "Chiudi" button of the small windows.
 QPushButton *closeButton(QWidget *parent, const QPoint &topLeft);

@@ -66,7 +66,7 @@ RecordEditor::Config schedulerConfig()
     config.help = SchedulerLists::schedulerHelp;
     config.choices = {
         { "Giorno", numbers(1, 31) },
-        { "Mese", SchedaScadenza::monthNames() },
+        { "Mese", Text::monthNames() },
         { "OreApp", numbers(0, 23) },
         { "MinutiApp", numbers(0, 59) },
     };
@@ -522,7 +522,7 @@ bool TfrmScadenzario::beforeSave()
 bool TfrmScadenzario::checkBeforeWrite()
 {
     lblOra->setText(Text::trimmed(txtOreApp->text()) + u':' + Text::trimmed(txtMinutiApp->text()));
-    const auto date = SchedaScadenza::dateText(txtGiorno->text(), txtMese->text(), lblAnno->text());
+    const auto date = Text::dateText(txtGiorno->text(), txtMese->text(), lblAnno->text());
     if (!date)
         return refuse(txtMese,
             QStringLiteral("Attenzione: selezionare il mese dal menu a cascata.\n\r\n\r"

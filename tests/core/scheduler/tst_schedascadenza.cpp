@@ -121,7 +121,7 @@ private slots:
         QFETCH(QString, year);
         QFETCH(QString, text);
         QFETCH(bool, valid);
-        const auto built = dateText(day, month, year);
+        const auto built = Text::dateText(day, month, year);
         QCOMPARE(built.value_or(QStringLiteral("-")), text);
         QCOMPARE(built && Text::parseDate(*built).has_value(), valid);
     }
