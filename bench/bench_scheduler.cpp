@@ -46,7 +46,7 @@ void generateYear(const QString &path, int count)
         const QString hour = QStringLiteral("%1").arg(random.bounded(7, 19), 2, 10, QLatin1Char('0'));
         const QString minute = QStringLiteral("%1").arg(random.bounded(0, 4) * 15, 2, 10, QLatin1Char('0'));
         record.put("Giorno", Text::formatDate(due).left(2));
-        record.put("Mese", SchedaScadenza::monthNames().at(due.month() - 1));
+        record.put("Mese", Text::monthNames().at(due.month() - 1));
         record.put("Anno", QStringLiteral("2026"));
         record.put("Data", Text::formatDate(due));
         record.put("OreApp", hour);
