@@ -63,6 +63,8 @@ void generateArchive(const QString &path, int count)
         vehicle.put("Note", QStringLiteral("Nota della scheda %1 con testo <libero> & altro").arg(i));
         vehicle.put("ScadRevisione", Text::formatDate(today.addDays(random.bounded(-400, 400))));
         vehicle.put("ScadBollo", Text::formatDate(today.addDays(random.bounded(-400, 400))));
+        vehicle.put("ScadTagliando", Text::formatDate(today.addDays(random.bounded(-400, 400))));
+        vehicle.put("ScadAssicurazione", Text::formatDate(today.addDays(random.bounded(-400, 400))));
         file.write(vehicle.bytes());
     }
 }
@@ -173,6 +175,8 @@ void run(int records)
 
     report("deadline list: revisione lines", records,
         Bench::bestOf(runs, [&] { Deadlines::dueLines(Deadlines::Kind::Revisione, Clock::today()).lines.size(); }));
+    report("launcher: due counts of the four kinds", records,
+        Bench::bestOf(runs, [&] { Deadlines::dueCounts(Clock::today(), 7).any(); }));
     std::printf("\n");
 }
 

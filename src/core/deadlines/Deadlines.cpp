@@ -5,6 +5,8 @@
 #include "framework/RecordFile.h"
 #include "framework/Text.h"
 
+#include <QFileInfo>
+
 namespace Deadlines {
 
 const QList<KindInfo> &kinds()
@@ -69,6 +71,56 @@ QList<DueItem> dueItems(const QDate &today, int days, ScanTally &tally)
     return items;
 }
 
+bool DueCounts::any() const
+{
+    return !tally.clean()
+        || std::any_of(kinds.begin(), kinds.end(), [](const DueCount &count) { return count.total() > 0; });
+}
+
+DueCounts dueCounts(const QDate &today, int days)
+{
+    DueCounts counts;
+    const QString path = ProgramFolder::file(QString::fromLatin1(SchedaVeicolo::kFileName));
+    // Counting is looking: a folder without vehicles stays as it is.
+    if (!QFileInfo::exists(path))
+        return counts;
+    std::array<FieldSlot, 4> deadlines {};
+    for (const KindInfo &kind : kinds())
+        deadlines.at(std::size_t(kind.kind)) = fieldSlot(SchedaVeicolo::kFields, kind.field);
+    try {
+        counts.tally = RecordFile(path, SchedaVeicolo::kSize).scan([&](qint64, const QByteArray &record) {
+            bool readable = true;
+            for (std::size_t k = 0; k < deadlines.size(); ++k) {
+                const QString text = deadlines[k].read(record);
+                if (text.isEmpty())
+                    continue;
+                const auto date = Text::parseDate(text);
+                if (!date) {
+                    readable = false;
+                    continue;
+                }
+                if (*date < today)
+                    ++counts.kinds[k].overdue;
+                else if (isDueWithin(*date, today, days))
+                    ++counts.kinds[k].soon;
+            }
+            return readable ? RecordFile::Step::Next : RecordFile::Step::Unreadable;
+        });
+    } catch (const FileError &) {
+        return {};
+    }
+    return counts;
+}
+
+QString explanation(Kind kind, int days)
+{
+    QString text = info(kind).explanation;
+    if (days != 7)
+        text.replace(QStringLiteral("nei prossimi 7 giorni"),
+            days == 1 ? QStringLiteral("entro domani") : QStringLiteral("nei prossimi %1 giorni").arg(days));
+    return text;
+}
+
 const LineLayout &lineLayout(Kind kind)
 {
     auto make = [](std::string_view field) {
@@ -87,7 +139,7 @@ const LineLayout &lineLayout(Kind kind)
     return layouts.at(int(kind));
 }
 
-ListScan dueLines(Kind kind, const QDate &today)
+ListScan dueLines(Kind kind, const QDate &today, int days)
 {
     const FieldSlot deadline = fieldSlot(SchedaVeicolo::kFields, info(kind).field);
     const LineLayout &layout = lineLayout(kind);
@@ -101,7 +153,7 @@ ListScan dueLines(Kind kind, const QDate &today)
             const auto date = Text::parseDate(text);
             if (!date)
                 return RecordFile::Step::Unreadable;
-            if (isDue(*date, today))
+            if (isDueWithin(*date, today, days))
                 result.lines.append(layout.build(record));
             return RecordFile::Step::Next;
         });
@@ -122,7 +174,8 @@ HelpTopic help()
                 "inseriti nell'archivio del parco automezzi."),
             QStringLiteral(
                 "I quattro pulsanti Revisione, Tagliando, Assicurazione e Bollo aprono ciascuno l'elenco dei veicoli "
-                "la cui scadenza di quel tipo è già passata oppure cade nei prossimi 7 giorni, oggi compreso. Per ogni "
+                "la cui scadenza di quel tipo è già passata oppure cade nei prossimi 7 giorni, oggi compreso (il "
+                "preavviso: 7 giorni se non indicato diversamente nella casella Giorni di preavviso). Per ogni "
                 "veicolo l'elenco riporta tipo, marca e modello, targa, data di scadenza, chilometri percorsi e "
                 "proprietario; il pulsante Stampa stampa l'elenco."),
             QStringLiteral(

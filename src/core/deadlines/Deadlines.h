@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <string_view>
 
 // The vehicle deadline monitor: which vehicles have an inspection, a service,
@@ -53,14 +54,35 @@ struct DueItem {
 // the archive cannot be opened.
 QList<DueItem> dueItems(const QDate &today, int days, ScanTally &tally);
 
+// How many vehicles have a deadline of one kind already passed, and how many have
+// it due from today to the end of the notice period.
+struct DueCount {
+    int overdue = 0;
+    int soon = 0;
+    int total() const { return overdue + soon; }
+};
+struct DueCounts {
+    std::array<DueCount, 4> kinds {}; // by Kind
+    ScanTally tally; // vehicles with a deadline that is not a date, each once
+    bool any() const;
+};
+// The counts over Parco_Automezzi.pro with a notice of `days` days, by the same
+// rule as the lists. A missing archive counts nothing and is not created; one that
+// cannot be opened counts nothing.
+DueCounts dueCounts(const QDate &today, int days);
+
+// The line under a list window for a notice of `days` days: the fixed line for
+// seven days, the same sentence with the period changed otherwise.
+QString explanation(Kind kind, int days);
+
 // The list line of a due vehicle.
 const LineLayout &lineLayout(Kind kind);
 
 // The lines of the vehicles in Parco_Automezzi.pro (created empty when missing)
-// whose deadline of this kind is due on `today`, in file order. A vehicle whose
-// deadline is not a date is skipped and counted; a file that cannot be opened
-// gives an empty list.
-ListScan dueLines(Kind kind, const QDate &today);
+// whose deadline of this kind is due on `today` with a notice of `days` days, in
+// file order. A vehicle whose deadline is not a date is skipped and counted; a
+// file that cannot be opened gives an empty list.
+ListScan dueLines(Kind kind, const QDate &today, int days = 7);
 
 // The menu's help.
 HelpTopic help();

@@ -4,6 +4,8 @@
 #include "framework/ProgramFolder.h"
 #include "framework/Text.h"
 
+#include <QFileInfo>
+
 namespace SchedaScadenza {
 
 QString yearFileName(const QString &year) { return Text::trimmed(year) + QStringLiteral(".sca"); }
@@ -68,6 +70,33 @@ bool anyImminent(const QDate &today, ScanTally *tally)
     if (tally)
         *tally = scanned;
     return found;
+}
+
+int imminentCount(const QDate &today, ScanTally *tally)
+{
+    const QString path = yearFilePath(QString::number(today.year()));
+    if (!QFileInfo::exists(path))
+        return 0;
+    int count = 0;
+    try {
+        const ScanTally scanned = fileAt(path).scan([&](qint64, const QByteArray &record) {
+            switch (imminence(record, today)) {
+            case Imminence::Imminent:
+                ++count;
+                break;
+            case Imminence::Unreadable:
+                return RecordFile::Step::Unreadable;
+            case Imminence::NotImminent:
+                break;
+            }
+            return RecordFile::Step::Next;
+        });
+        if (tally)
+            *tally = scanned;
+    } catch (const FileError &) {
+        return 0;
+    }
+    return count;
 }
 
 }  // namespace SchedaScadenza

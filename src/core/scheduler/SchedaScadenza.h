@@ -98,4 +98,9 @@ Imminence imminence(const QByteArray &record, const QDate &today);
 // `tally` receives what the scan could not read. Throws FileError.
 bool anyImminent(const QDate &today, ScanTally *tally = nullptr);
 
+// How many appointments of today's year file are imminent today; `tally` receives
+// what could not be read. A missing year file counts none and is not created; one
+// that cannot be opened counts none.
+int imminentCount(const QDate &today, ScanTally *tally = nullptr);
+
 }  // namespace SchedaScadenza

@@ -1,11 +1,13 @@
 #include "ListaScadenze.h"
 
 #include "framework/Clock.h"
+#include "framework/Settings.h"
 #include "framework/LineList.h"
 #include "framework/ListPanel.h"
 #include "framework/Messages.h"
 #include "framework/ShellLook.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -47,8 +49,11 @@ void TfrmListaScadenze::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     ShellLook::centreOnScreen(this);
-    // A snapshot of the archive as it is now.
-    ListScan scan = Deadlines::dueLines(m_kind, Clock::today());
+    // A snapshot of the archive as it is now, with the notice period as set now.
+    const int days = Settings().noticeDays();
+    if (panContainer->lblIstruzioni)
+        panContainer->lblIstruzioni->setText(Deadlines::explanation(m_kind, days));
+    ListScan scan = Deadlines::dueLines(m_kind, Clock::today(), days);
     panContainer->setLines(std::move(scan.lines));
     if (!scan.tally.clean())
         Messages::warning(this, scan.tally.message());

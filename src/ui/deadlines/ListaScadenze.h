@@ -11,7 +11,8 @@ class ListPanel;
 class QPushButton;
 
 // One list of the deadline monitor: the vehicles whose deadline of one kind is
-// due within seven days or overdue, built afresh each time the window is shown.
+// due within the notice period (seven days unless the clerk set another) or
+// overdue, built afresh each time the window is shown.
 class TfrmListaScadenze : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmListaScadenze)

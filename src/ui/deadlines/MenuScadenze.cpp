@@ -4,6 +4,8 @@
 
 #include "deadlines/Deadlines.h"
 #include "framework/Guida.h"
+#include "framework/Messages.h"
+#include "framework/Settings.h"
 #include "framework/ShellLook.h"
 #include "framework/SvgPicture.h"
 
@@ -12,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 // Resources compiled into a static library have to be registered by hand.
@@ -61,6 +65,31 @@ TfrmMenuScadenze::TfrmMenuScadenze(QWidget *parent) : AppWindow(parent)
     lblIstruzioni->setStyleSheet(QStringLiteral("color: #1F3A5F;"));
     lblIstruzioni->setAlignment(Qt::AlignCenter);
     body->addWidget(lblIstruzioni);
+
+    // The notice period: how many days ahead a deadline starts to be listed.
+    auto *noticeRow = new QHBoxLayout;
+    noticeRow->setSpacing(10);
+    auto *noticeLabel = new QLabel(QStringLiteral("Giorni di preavviso:"), panel);
+    noticeLabel->setObjectName(QStringLiteral("lblPreavviso"));
+    noticeLabel->setFont(ShellLook::pixelFont(QStringLiteral("Tahoma"), 15, false));
+    noticeLabel->setStyleSheet(QStringLiteral("color: #1F3A5F;"));
+    spnPreavviso = new QSpinBox(panel);
+    spnPreavviso->setObjectName(QStringLiteral("spnPreavviso"));
+    spnPreavviso->setRange(1, 365);
+    spnPreavviso->setValue(7);
+    spnPreavviso->setKeyboardTracking(false);
+    spnPreavviso->setFixedWidth(80);
+    spnPreavviso->setFont(ShellLook::pixelFont(QStringLiteral("Tahoma"), 15, false));
+    spnPreavviso->setToolTip(
+        QStringLiteral("Quanti giorni prima della scadenza un veicolo compare negli elenchi e nell'avviso della "
+                       "schermata iniziale (da 1 a 365; 7 se non indicato)"));
+    noticeLabel->setBuddy(spnPreavviso);
+    noticeRow->addStretch(1);
+    noticeRow->addWidget(noticeLabel);
+    noticeRow->addWidget(spnPreavviso);
+    noticeRow->addStretch(1);
+    body->addLayout(noticeRow);
+    connect(spnPreavviso, &QSpinBox::valueChanged, this, &TfrmMenuScadenze::noticeChanged);
 
     // One tile per kind: its picture and its button, both open the list.
     auto *tiles = new QHBoxLayout;
@@ -119,6 +148,21 @@ void TfrmMenuScadenze::openList(int kind)
 {
     const auto window = TfrmListaScadenze::create(Deadlines::Kind(kind), this);
     window->exec();
+}
+
+void TfrmMenuScadenze::showEvent(QShowEvent *event)
+{
+    AppWindow::showEvent(event);
+    // Read afresh: another copy of the program may have changed it.
+    const QSignalBlocker quiet(spnPreavviso);
+    spnPreavviso->setValue(Settings().noticeDays());
+}
+
+void TfrmMenuScadenze::noticeChanged(int days)
+{
+    QString error;
+    if (!Settings().setValue(QString::fromLatin1(Settings::kNoticeDays), QString::number(days), &error))
+        Messages::error(this, error);
 }
 
 void TfrmMenuScadenze::imgGuidaClick() { TfrmGuida::showTopic(this, Deadlines::help()); }

@@ -6,10 +6,12 @@
 
 class QLabel;
 class QPushButton;
+class QSpinBox;
 class SvgPicture;
 
 // The deadline monitor's menu, opened from the launcher: one button per kind of
-// deadline, each opening its list.
+// deadline, each opening its list, and the notice period the lists and the
+// launcher's counts use, kept in the program folder's settings.
 class TfrmMenuScadenze : public AppWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmMenuScadenze)
@@ -26,7 +28,12 @@ public:
     SvgPicture *imgGuida = nullptr;
     SvgPicture *imgEsci = nullptr;
     QLabel *lblIstruzioni = nullptr;
+    QSpinBox *spnPreavviso = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void openList(int kind);
+    void noticeChanged(int days);
 };

@@ -1,7 +1,13 @@
 #include "Avvio.h"
 
+#include "deadlines/Deadlines.h"
+#include "deadlines/ListaScadenze.h"
+#include "framework/Clock.h"
 #include "framework/Guida.h"
+#include "framework/Settings.h"
 #include "Info.h"
+#include "scheduler/ExpScadenze.h"
+#include "scheduler/SchedaScadenza.h"
 #include "framework/OpenURL.h"
 #include "framework/ShellLook.h"
 #include "Splash.h"
@@ -13,10 +19,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QFrame>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QLocale>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -49,6 +61,84 @@ SvgPicture *picture(const QString &file, const QString &name, QWidget *parent, c
     auto *result = new SvgPicture(QStringLiteral(":/shell/") + file, name, parent);
     result->setGeometry(geometry);
     return result;
+}
+
+// Where a due panel may sit on its tile: over the picture, a little wider so a
+// line of counts fits whole, down to the picture's bottom edge.
+constexpr QRect kDueArea(8, 8, 304, 166);
+
+const QColor kOverdue(0xC0, 0x39, 0x2B);
+
+// "1 scaduta", "2 scaduti": the past participle agrees with the kind's noun.
+QString overdueText(Deadlines::Kind kind, int count)
+{
+    const bool feminine = kind == Deadlines::Kind::Revisione || kind == Deadlines::Kind::Assicurazione;
+    const QString word = count == 1 ? (feminine ? QStringLiteral("scaduta") : QStringLiteral("scaduto"))
+                                    : (feminine ? QStringLiteral("scadute") : QStringLiteral("scaduti"));
+    return QStringLiteral("%1 %2").arg(count).arg(word);
+}
+
+QString unreadableText(qint64 count)
+{
+    return count == 1 ? QStringLiteral("1 scheda non leggibile")
+                      : QStringLiteral("%1 schede non leggibili").arg(count);
+}
+
+QFrame *duePanel(const QString &name, const QString &title, QWidget *tile)
+{
+    auto *panel = new QFrame(tile);
+    panel->setObjectName(name);
+    panel->setAttribute(Qt::WA_StyledBackground);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(8, 6, 8, 7);
+    column->setSpacing(3);
+    auto *heading = new QLabel(title, panel);
+    heading->setFont(ShellLook::pixelFont(QStringLiteral("Tahoma"), 13, true));
+    heading->setStyleSheet(QStringLiteral("color: #1F3A5F; background: transparent; border: none;"));
+    column->addWidget(heading);
+    panel->hide();
+    return panel;
+}
+
+QPushButton *dueButton(const QString &name, QWidget *panel)
+{
+    auto *button = new QPushButton(panel);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(ShellLook::pixelFont(QStringLiteral("Tahoma"), 13, false));
+    button->setFocusPolicy(Qt::TabFocus);
+    qobject_cast<QVBoxLayout *>(panel->layout())->addWidget(button);
+    button->hide();
+    return button;
+}
+
+// A count's colour mark: red when something has passed, orange when only coming.
+void markButton(QPushButton *button, bool overdue)
+{
+    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: #1F3A5F; background: #FFFFFF;"
+                                         " border: none; border-left: 5px solid %1; border-radius: 3px;"
+                                         " padding: 3px 6px; }"
+                                         "QPushButton:hover, QPushButton:focus { background: #FDEBD0;"
+                                         " text-decoration: underline; }")
+            .arg(overdue ? kOverdue.name() : ShellLook::kOrange.name()));
+}
+
+QLabel *unreadableLabel(const QString &name, QWidget *panel)
+{
+    auto *label = new QLabel(panel);
+    label->setObjectName(name);
+    label->setFont(ShellLook::pixelFont(QStringLiteral("Tahoma"), 12, false));
+    label->setStyleSheet(QStringLiteral("color: #C0392B; background: transparent; border: none;"));
+    qobject_cast<QVBoxLayout *>(panel->layout())->addWidget(label);
+    label->hide();
+    return label;
+}
+
+void setPanelFrame(QFrame *panel, bool overdue)
+{
+    panel->setStyleSheet(QStringLiteral("#%1 { background-color: rgba(255, 255, 255, 238); border: 2px solid %2;"
+                                        " border-radius: 8px; }")
+            .arg(panel->objectName(), overdue ? kOverdue.name() : ShellLook::kOrange.name()));
 }
 
 }  // namespace
@@ -102,6 +192,101 @@ TfrmAvvio::TfrmAvvio(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(imgAutore, &SvgPicture::clicked, this, &TfrmAvvio::imgAutoreClick);
     connect(imgSito, &SvgPicture::clicked, this, &TfrmAvvio::imgSitoClick);
     connect(imgEsci, &SvgPicture::clicked, this, &QWidget::close);
+
+    buildDuePanels();
+}
+
+void TfrmAvvio::buildDuePanels()
+{
+    auto *deadlineTile = panContainer->findChild<QWidget *>(QStringLiteral("shpApp03"));
+    pnlScadenze = duePanel(QStringLiteral("pnlScadenze"), QStringLiteral("Scadenze dei veicoli"), deadlineTile);
+    for (const Deadlines::KindInfo &info : Deadlines::kinds()) {
+        QPushButton *button = dueButton(QStringLiteral("btnAvviso") + info.buttonText, pnlScadenze);
+        // " Veicoli con revisione ..." -> "Apri l'elenco dei veicoli con revisione ..."
+        QString listName = info.caption.trimmed();
+        listName[0] = listName.at(0).toLower();
+        button->setToolTip(QStringLiteral("Apri l'elenco dei ") + listName);
+        const int kind = int(info.kind);
+        connect(button, &QPushButton::clicked, this, [this, kind]() { openDueList(kind); });
+        btnAvvisi.append(button);
+    }
+    lblScadenzeIlleggibili = unreadableLabel(QStringLiteral("lblScadenzeIlleggibili"), pnlScadenze);
+
+    auto *schedulerTile = panContainer->findChild<QWidget *>(QStringLiteral("shpApp07"));
+    pnlAppuntamenti
+        = duePanel(QStringLiteral("pnlAppuntamenti"), QStringLiteral("Manutenzioni programmate"), schedulerTile);
+    btnAvvisoAppuntamenti = dueButton(QStringLiteral("btnAvvisoAppuntamenti"), pnlAppuntamenti);
+    btnAvvisoAppuntamenti->setToolTip(QStringLiteral("Apri l'elenco delle scadenze imminenti"));
+    connect(btnAvvisoAppuntamenti, &QPushButton::clicked, this, &TfrmAvvio::openImminent);
+    lblAppuntamentiIlleggibili = unreadableLabel(QStringLiteral("lblAppuntamentiIlleggibili"), pnlAppuntamenti);
+}
+
+void TfrmAvvio::refreshDue()
+{
+    const QDate today = Clock::today();
+    const int days = Settings().noticeDays();
+
+    const Deadlines::DueCounts counts = Deadlines::dueCounts(today, days);
+    bool anyOverdue = false;
+    for (const Deadlines::KindInfo &info : Deadlines::kinds()) {
+        const Deadlines::DueCount &count = counts.kinds.at(std::size_t(info.kind));
+        QPushButton *button = btnAvvisi.at(int(info.kind));
+        QStringList parts;
+        if (count.overdue > 0)
+            parts.append(overdueText(info.kind, count.overdue));
+        if (count.soon > 0)
+            parts.append(QStringLiteral("%1 in scadenza").arg(count.soon));
+        button->setText(info.buttonText + QStringLiteral(": ") + parts.join(QStringLiteral(", ")));
+        markButton(button, count.overdue > 0);
+        button->setVisible(count.total() > 0);
+        anyOverdue = anyOverdue || count.overdue > 0;
+    }
+    lblScadenzeIlleggibili->setText(unreadableText(counts.tally.unreadable()));
+    lblScadenzeIlleggibili->setToolTip(counts.tally.message());
+    lblScadenzeIlleggibili->setVisible(!counts.tally.clean());
+    setPanelFrame(pnlScadenze, anyOverdue || !counts.tally.clean());
+    pnlScadenze->setVisible(counts.any());
+    placeDuePanel(pnlScadenze);
+
+    ScanTally tally;
+    const int imminent = SchedaScadenza::imminentCount(today, &tally);
+    btnAvvisoAppuntamenti->setText(imminent == 1 ? QStringLiteral("1 appuntamento imminente")
+                                                 : QStringLiteral("%1 appuntamenti imminenti").arg(imminent));
+    markButton(btnAvvisoAppuntamenti, false);
+    btnAvvisoAppuntamenti->setVisible(imminent > 0);
+    lblAppuntamentiIlleggibili->setText(unreadableText(tally.unreadable()));
+    lblAppuntamentiIlleggibili->setToolTip(tally.message());
+    lblAppuntamentiIlleggibili->setVisible(!tally.clean());
+    setPanelFrame(pnlAppuntamenti, !tally.clean());
+    pnlAppuntamenti->setVisible(imminent > 0 || !tally.clean());
+    placeDuePanel(pnlAppuntamenti);
+    emit dueCounted();
+}
+
+void TfrmAvvio::placeDuePanel(QFrame *panel)
+{
+    // At the bottom of the tile's picture, as tall as its lines need.
+    panel->setFixedWidth(kDueArea.width());
+    panel->adjustSize();
+    const int height = qMin(panel->sizeHint().height(), kDueArea.height());
+    panel->setGeometry(kDueArea.left(), kDueArea.bottom() + 1 - height, kDueArea.width(), height);
+    panel->raise();
+}
+
+void TfrmAvvio::openDueList(int kind)
+{
+    const auto window = TfrmListaScadenze::create(Deadlines::Kind(kind), this);
+    window->exec();
+}
+
+void TfrmAvvio::openImminent() { TfrmExpImminenti::run(this, Clock::today()); }
+
+void TfrmAvvio::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Counted once the launcher has painted, so the counts never hold it back.
+    m_countPending = true;
+    update();
 }
 
 void TfrmAvvio::addTile(const QString &number, const QString &window, int left, int top, SvgPicture **picture,
@@ -134,6 +319,8 @@ void TfrmAvvio::imgSitoClick() { TMisc::Open(Maker::kWebSite); }
 
 void TfrmAvvio::paintEvent(QPaintEvent *)
 {
+    if (std::exchange(m_countPending, false))
+        QMetaObject::invokeMethod(this, &TfrmAvvio::refreshDue, Qt::QueuedConnection);
     QPainter painter(this);
     QLinearGradient gradient(0, 0, 0, height());
     gradient.setColorAt(0.0, ShellLook::kNavy);

@@ -2,11 +2,16 @@
 
 #include <QWidget>
 
+class QFrame;
+class QLabel;
+class QPushButton;
 class SvgPicture;
 
 // The launcher: six tiles, one per application window, and the icons for the
 // information, the guide, the maker's window, the maker's site and the exit.
-// Closing it ends the program.
+// Closing it ends the program. Once shown and painted it counts what is due (the
+// vehicles' deadlines, today's imminent appointments) and shows the counts on the
+// two tiles they belong to; a click on a count opens its list.
 class TfrmAvvio : public QWidget
 {
     Q_OBJECT
@@ -37,7 +42,24 @@ public:
     SvgPicture *imgEsci = nullptr;
     SvgPicture *imgNota = nullptr;
 
+    // What is due, over the deadline tile and the scheduler tile; hidden when
+    // nothing is. One button per kind of deadline that has any, in kind order.
+    QFrame *pnlScadenze = nullptr;
+    QList<QPushButton *> btnAvvisi; // by Deadlines::Kind
+    QLabel *lblScadenzeIlleggibili = nullptr;
+    QFrame *pnlAppuntamenti = nullptr;
+    QPushButton *btnAvvisoAppuntamenti = nullptr;
+    QLabel *lblAppuntamentiIlleggibili = nullptr;
+
+    // Counts again now (done by itself after each showing has painted).
+    void refreshDue();
+
+signals:
+    // The counts have been taken and shown.
+    void dueCounted();
+
 protected:
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -50,4 +72,10 @@ private:
     void imgGuidaClick();
     void imgAutoreClick();
     void imgSitoClick();
+    void buildDuePanels();
+    void placeDuePanel(QFrame *panel);
+    void openDueList(int kind);
+    void openImminent();
+
+    bool m_countPending = false;
 };

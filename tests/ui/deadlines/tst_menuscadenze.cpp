@@ -3,6 +3,7 @@
 #include "deadlines/ListaScadenze.h"
 #include "deadlines/MenuScadenze.h"
 #include "framework/Clock.h"
+#include "framework/Settings.h"
 #include "framework/LineList.h"
 #include "framework/ListPanel.h"
 #include "framework/ReportOutput.h"
@@ -16,6 +17,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QtTest>
 
 using Deadlines::Kind;
@@ -133,6 +135,44 @@ private slots:
         QCOMPARE(shownPlates, plates);
         // The list window is freed when it closes.
         QVERIFY(!menu.findChild<TfrmListaScadenze *>());
+    }
+
+    // The notice period set in the menu is kept in the settings file and used by
+    // every list, with the line under the list telling the period.
+    void noticePeriodIsSetInTheMenu()
+    {
+        TempProgramFolder folder;
+        addFleet(); // inspections due 15/05 and 30/05, today 10/05
+        TfrmMenuScadenze menu;
+        menu.show();
+        QCOMPARE(menu.spnPreavviso->value(), 7);
+        QCOMPARE(menu.spnPreavviso->minimum(), 1);
+        QCOMPARE(menu.spnPreavviso->maximum(), 365);
+        QVERIFY(!QFile::exists(Settings().path())); // showing writes nothing
+
+        menu.spnPreavviso->setFocus();
+        menu.spnPreavviso->selectAll();
+        QTest::keyClicks(menu.spnPreavviso, QStringLiteral("20"));
+        QTest::keyClick(menu.spnPreavviso, Qt::Key_Return);
+        QCOMPARE(Settings().noticeDays(), 20);
+        QCOMPARE(readFileBytes(Settings().path()), QByteArray("GiorniPreavviso=20\n"));
+
+        TfrmScadRevisione list;
+        list.show();
+        QCOMPARE(list.lstRecords->count(), 3); // 30/05 is now within the period
+        QCOMPARE(list.panContainer->lblIstruzioni->text(),
+            QStringLiteral("Il presente riepilogo visualizza le revisioni scadute o in scadenza nei prossimi 20 giorni"));
+        list.close();
+
+        // Another copy of the program changed it: the menu shows the file's value.
+        QVERIFY(Settings().setValue(QString::fromLatin1(Settings::kNoticeDays), QStringLiteral("1")));
+        menu.hide();
+        menu.show();
+        QCOMPARE(menu.spnPreavviso->value(), 1);
+        TfrmScadBollo bollo;
+        bollo.show();
+        QCOMPARE(bollo.panContainer->lblIstruzioni->text(),
+            QStringLiteral("Il presente riepilogo visualizza i bolli scaduti o in scadenza entro domani"));
     }
 
     void linesSortByTypeWithSmallLetters()
