@@ -342,6 +342,8 @@ int summary(const Arguments &args, const Output &output)
         }
         piece += QStringLiteral("Totale litri: %1\nTotale km: %2\nTotale costo: \u20AC %3\n")
                      .arg(result.litresText(), result.kilometresText(), result.costText());
+        if (const QString note = result.kmLeftOutText(); !note.isEmpty())
+            piece += note + u'\n';
         pieceDone(true);
     } else if (args.format == Format::Csv) {
         const QStringList header = summaryHeader();

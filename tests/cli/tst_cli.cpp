@@ -154,6 +154,26 @@ private slots:
                            "Totale;;;;;20;200;35,00\r\n"));
     }
 
+    // A trip saved under way, with no return reading yet, lowers no kilometre
+    // total; the summary says what it left out.
+    void tripsUnderWayAddNoKilometres()
+    {
+        TempProgramFolder folder;
+        TripFields underWay = trip("10/02/2026", "AB123CD", "Roma", "20", "-128400", "30,00");
+        underWay.insert("InCorso", "Sì");
+        addTrips({ trip("03/02/2026", "AB123CD", "Milano", "40", "520", "72,50"), underWay });
+        const Run text = run({ "riepilogo", "--cartella", folder.path(), "--dal", "01/01/2026", "--al", "31/12/2026" });
+        QCOMPARE(text.status, 0);
+        QVERIFY2(text.out.endsWith(QStringLiteral("Totale litri: 60\nTotale km: 520\nTotale costo: \u20AC 102,50\n"
+                                                  "Il totale dei km percorsi esclude 1 viaggio in corso (km al rientro "
+                                                  "non ancora noti).\n")),
+            qPrintable(text.out));
+        const Run use = run({ "consumi", "--cartella", folder.path(), "--dal", "01/01/2026", "--al", "31/12/2026",
+            "--formato", "csv" });
+        QCOMPARE(use.status, 0);
+        QVERIFY2(use.out.contains(QStringLiteral("\r\nAB123CD;Fiat Ducato;2;520;60;102,50;")), qPrintable(use.out));
+    }
+
     void consumptionPerVehicle()
     {
         TempProgramFolder folder;
