@@ -128,7 +128,7 @@ private slots:
     {
         TempProgramFolder folder;
         addTrips({ trip("03/02/2026", "AB123CD", "Milano", "40", "520", "72,50"),
-            trip("15/03/2026", "ZZ999ZZ", "Torino", "35,5", "410", "61,2"),
+            trip("15/03/2026", "ZZ999ZZ", "Torino centro", "35,5", "410", "61,2"),
             trip("20/03/2026", "ab123cd", "Genova", "x", "100", "10,00"),
             trip("01/04/2026", "AB123CD", "Milano centro", "20", "200", "35,00"),
             trip("01/01/2027", "AB123CD", "Milano", "99", "999", "999,00") });
@@ -152,6 +152,12 @@ private slots:
             QStringLiteral("Partenza;Rientro;Luogo;Veicolo;Targa;Litri;Km;Costo\r\n"
                            "01/04/2026;;Milano centro;Fiat Ducato;AB123CD;20;200;35,00\r\n"
                            "Totale;;;;;20;200;35,00\r\n"));
+
+        // A destination of blanks is no filter: it lets no other plate in.
+        const Run blanks = run({ "riepilogo", "--cartella", folder.path(), "--dal", "01/01/2026", "--al", "31/12/2026",
+            "--targa", "ab", "--destinazione", " " });
+        QCOMPARE(blanks.status, 0);
+        QCOMPARE(blanks.out, text.out);
     }
 
     // A trip saved under way, with no return reading yet, lowers no kilometre

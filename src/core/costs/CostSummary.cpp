@@ -163,8 +163,12 @@ Summary compute(const RecordFile &trips, const Filters &filters)
 {
     const Slots &f = fields();
     const int wanted = filtersInUse(filters);
-    const RawField::Needle plate(filters.plate);
-    const RawField::Needle destination(filters.destination);
+    // A filter of blanks only is not in use and never scores.
+    const auto needle = [](const QString &text) {
+        return RawField::Needle(Text::trimmed(text).isEmpty() ? QString() : text);
+    };
+    const RawField::Needle plate = needle(filters.plate);
+    const RawField::Needle destination = needle(filters.destination);
     const int from = RawField::dateKey(filters.from);
     const int to = RawField::dateKey(filters.to);
 

@@ -54,6 +54,8 @@ private slots:
         QTest::newRow("destination of blanks only is not in use")
             << "" << "   " << "01/03/2026" << "15/03/2026" << 0
             << QStringList { "AB123CD", "ZZ000ZZ", "CD444AB", "XY999ZZ" };
+        QTest::newRow("plate with a destination of blanks: other plates do not score")
+            << "AB" << "  " << "01/01/2026" << "31/12/2026" << 1 << QStringList { "AB123CD", "CD444AB", "KAB01" };
         QTest::newRow("trailing blank is in use and must be found")
             << "" << "Milano " << "01/01/2026" << "31/12/2026" << 1 << QStringList { "CD444AB" };
         QTest::newRow("accented capitals are not folded")

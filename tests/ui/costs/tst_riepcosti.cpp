@@ -249,6 +249,8 @@ private slots:
                                    << QStringList { "50", "180", "72,50" };
         QTest::newRow("one destination") << "" << "roma" << QStringList { "XY999ZZ" } << "- - -" << "1"
                                          << QStringList { "35", "80", "52,25" };
+        QTest::newRow("one plate, destination of blanks") << "AB123CD" << " " << QStringList { "AB123CD", "AB123CD" }
+                                                          << "AB123CD" << "1" << QStringList { "50", "180", "72,50" };
         QTest::newRow("nothing in the period") << "QQ" << "" << QStringList {} << "QQ" << "1"
                                                << QStringList { "0", "0", "0,00" };
     }
@@ -261,7 +263,7 @@ private slots:
         TempProgramFolder folder;
         addTrips({
             trip("01/03/2026", "AB123CD", "Milano", "40", "120", "60,50"),
-            trip("15/03/2026", "XY999ZZ", "Roma", "35", "80", "52,25"),
+            trip("15/03/2026", "XY999ZZ", "Roma centro", "35", "80", "52,25"),
             trip("31/03/2026", "AB123CD", "Torino", "10", "60", "12"),
             trip("01/04/2026", "AB123CD", "Milano", "99", "99", "99,00"),
         });

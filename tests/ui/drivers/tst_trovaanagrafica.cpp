@@ -89,6 +89,9 @@ private slots:
                                       << QStringList { "Rossi Mario" };
         QTest::newRow("blank typed is part of the text")
             << QMap<QString, QString> { { "txtConducente", "rossi " } } << QStringList { "Rossi Mario" };
+        QTest::newRow("a box of blanks is not in use")
+            << QMap<QString, QString> { { "txtConducente", " " }, { "txtCitta", "tor" } }
+            << QStringList { "Bianchi", "Rossi Mario" };
         QTest::newRow("schedule") << QMap<QString, QString> { { "txtProgramma", "AGO" } }
                                   << QStringList { "Bianchi" };
         QTest::newRow("nothing") << QMap<QString, QString> { { "txtTarga", "ZZ" } } << QStringList {};
