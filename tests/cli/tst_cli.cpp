@@ -1,5 +1,6 @@
 #include "AppointmentArchive.h"
 #include "CostTrips.h"
+#include "DriverArchive.h"
 #include "TestSupport.h"
 #include "costs/CostSummary.h"
 #include "VehicleArchive.h"
@@ -232,6 +233,19 @@ private slots:
         QCOMPARE(result.status, 3);
     }
 
+    // The drivers' export shows the card number only by its last four digits.
+    void driverExportMasksTheCardNumber()
+    {
+        TempProgramFolder folder;
+        addDrivers({ { { "Conducente", "Rossi Mario" }, { "Carta", "4111111111111111" } } });
+        const QString csv = folder.file(QStringLiteral("c.csv"));
+        const Run result = run({ "esporta", "conducenti", "-o", csv, "--cartella", folder.path() });
+        QCOMPARE(result.status, 0);
+        const QByteArray written = readFileBytes(csv);
+        QVERIFY2(QString::fromUtf8(written).contains(QStringLiteral(";•••• •••• •••• 1111;")), written.constData());
+        QVERIFY(!written.contains("4111111111111111"));
+    }
+
     void checks_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -240,8 +254,8 @@ private slots:
         QTest::newRow("iban valid") << QStringList { "verifica", "iban", "IT60X0542811101000000123456" } << 0
                                     << QStringLiteral("L'IBAN digitato è VALIDO.\n");
         QTest::newRow("card valid") << QStringList { "verifica", "carta", "4111111111111111" } << 0
-                                    << QStringLiteral("Il numero di carta di credito 4111111111111111 risulta "
-                                                      "valido.\n\nLa carta di credito è del tipo Visa.\n");
+                                    << QStringLiteral("Il numero di carta di credito •••• •••• •••• 1111 "
+                                                      "risulta valido.\n\nLa carta di credito è del tipo Visa.\n");
         QTest::newRow("fiscal code wrong") << QStringList { "verifica", "codice-fiscale", "RSSMRA85T10A562X" } << 1
                                            << QString();
         QTest::newRow("unknown check") << QStringList { "verifica", "patente", "X" } << 2 << QString();

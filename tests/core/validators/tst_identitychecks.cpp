@@ -243,6 +243,24 @@ private slots:
 
     // ---- payment card ----
 
+    void cardNumberMasked_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("shown");
+        const QString bullets = QStringLiteral("\u2022\u2022\u2022\u2022");
+        QTest::newRow("sixteen digits") << "4111111111111111" << bullets + ' ' + bullets + ' ' + bullets + " 1111";
+        QTest::newRow("fifteen digits") << "378282246310005" << bullets + ' ' + bullets + ' ' + bullets + " 0005";
+        QTest::newRow("digits among blanks") << " 4111 1111 1111 1234 " << bullets + ' ' + bullets + ' ' + bullets + " 1234";
+        QTest::newRow("four digits show none") << "1234" << bullets;
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("no digits: no card number") << " n/d " << "n/d";
+    }
+    void cardNumberMasked()
+    {
+        QFETCH(QString, number);
+        QTEST(PaymentCard::masked(number), "shown");
+    }
+
     void cardCleaningAndLuhn()
     {
         QCOMPARE(PaymentCard::cleaned(QStringLiteral("4111 1111-1111.1111")), QStringLiteral("4111111111111111"));
