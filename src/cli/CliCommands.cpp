@@ -157,8 +157,11 @@ int check(const Arguments &args, const Output &output)
         verdict = FiscalCode::verdict(FiscalCode::check(value));
     else if (kind == QLatin1String("partita-iva"))
         verdict = VatNumber::verdict(VatNumber::check(value));
-    else if (kind == QLatin1String("carta"))
-        verdict = PaymentCard::verdict(PaymentCard::check(value));
+    else if (kind == QLatin1String("carta")) {
+        PaymentCard::Result result = PaymentCard::check(value);
+        result.number = PaymentCard::masked(result.number); // never echoed in the clear
+        verdict = PaymentCard::verdict(result);
+    }
     else if (kind == QLatin1String("iban"))
         verdict = Iban::verdict(Iban::check(value));
     else
@@ -342,6 +345,8 @@ int summary(const Arguments &args, const Output &output)
         }
         piece += QStringLiteral("Totale litri: %1\nTotale km: %2\nTotale costo: \u20AC %3\n")
                      .arg(result.litresText(), result.kilometresText(), result.costText());
+        if (const QString note = result.kmLeftOutText(); !note.isEmpty())
+            piece += note + u'\n';
         pieceDone(true);
     } else if (args.format == Format::Csv) {
         const QStringList header = summaryHeader();

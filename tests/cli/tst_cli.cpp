@@ -1,5 +1,6 @@
 #include "AppointmentArchive.h"
 #include "CostTrips.h"
+#include "DriverArchive.h"
 #include "TestSupport.h"
 #include "costs/CostSummary.h"
 #include "VehicleArchive.h"
@@ -128,7 +129,7 @@ private slots:
     {
         TempProgramFolder folder;
         addTrips({ trip("03/02/2026", "AB123CD", "Milano", "40", "520", "72,50"),
-            trip("15/03/2026", "ZZ999ZZ", "Torino", "35,5", "410", "61,2"),
+            trip("15/03/2026", "ZZ999ZZ", "Torino centro", "35,5", "410", "61,2"),
             trip("20/03/2026", "ab123cd", "Genova", "x", "100", "10,00"),
             trip("01/04/2026", "AB123CD", "Milano centro", "20", "200", "35,00"),
             trip("01/01/2027", "AB123CD", "Milano", "99", "999", "999,00") });
@@ -152,6 +153,32 @@ private slots:
             QStringLiteral("Partenza;Rientro;Luogo;Veicolo;Targa;Litri;Km;Costo\r\n"
                            "01/04/2026;;Milano centro;Fiat Ducato;AB123CD;20;200;35,00\r\n"
                            "Totale;;;;;20;200;35,00\r\n"));
+
+        // A destination of blanks is no filter: it lets no other plate in.
+        const Run blanks = run({ "riepilogo", "--cartella", folder.path(), "--dal", "01/01/2026", "--al", "31/12/2026",
+            "--targa", "ab", "--destinazione", " " });
+        QCOMPARE(blanks.status, 0);
+        QCOMPARE(blanks.out, text.out);
+    }
+
+    // A trip saved under way, with no return reading yet, lowers no kilometre
+    // total; the summary says what it left out.
+    void tripsUnderWayAddNoKilometres()
+    {
+        TempProgramFolder folder;
+        TripFields underWay = trip("10/02/2026", "AB123CD", "Roma", "20", "-128400", "30,00");
+        underWay.insert("InCorso", "Sì");
+        addTrips({ trip("03/02/2026", "AB123CD", "Milano", "40", "520", "72,50"), underWay });
+        const Run text = run({ "riepilogo", "--cartella", folder.path(), "--dal", "01/01/2026", "--al", "31/12/2026" });
+        QCOMPARE(text.status, 0);
+        QVERIFY2(text.out.endsWith(QStringLiteral("Totale litri: 60\nTotale km: 520\nTotale costo: \u20AC 102,50\n"
+                                                  "Il totale dei km percorsi esclude 1 viaggio in corso (km al rientro "
+                                                  "non ancora noti).\n")),
+            qPrintable(text.out));
+        const Run use = run({ "consumi", "--cartella", folder.path(), "--dal", "01/01/2026", "--al", "31/12/2026",
+            "--formato", "csv" });
+        QCOMPARE(use.status, 0);
+        QVERIFY2(use.out.contains(QStringLiteral("\r\nAB123CD;Fiat Ducato;2;520;60;102,50;")), qPrintable(use.out));
     }
 
     void consumptionPerVehicle()
@@ -206,6 +233,19 @@ private slots:
         QCOMPARE(result.status, 3);
     }
 
+    // The drivers' export shows the card number only by its last four digits.
+    void driverExportMasksTheCardNumber()
+    {
+        TempProgramFolder folder;
+        addDrivers({ { { "Conducente", "Rossi Mario" }, { "Carta", "4111111111111111" } } });
+        const QString csv = folder.file(QStringLiteral("c.csv"));
+        const Run result = run({ "esporta", "conducenti", "-o", csv, "--cartella", folder.path() });
+        QCOMPARE(result.status, 0);
+        const QByteArray written = readFileBytes(csv);
+        QVERIFY2(QString::fromUtf8(written).contains(QStringLiteral(";•••• •••• •••• 1111;")), written.constData());
+        QVERIFY(!written.contains("4111111111111111"));
+    }
+
     void checks_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -214,8 +254,8 @@ private slots:
         QTest::newRow("iban valid") << QStringList { "verifica", "iban", "IT60X0542811101000000123456" } << 0
                                     << QStringLiteral("L'IBAN digitato è VALIDO.\n");
         QTest::newRow("card valid") << QStringList { "verifica", "carta", "4111111111111111" } << 0
-                                    << QStringLiteral("Il numero di carta di credito 4111111111111111 risulta "
-                                                      "valido.\n\nLa carta di credito è del tipo Visa.\n");
+                                    << QStringLiteral("Il numero di carta di credito •••• •••• •••• 1111 "
+                                                      "risulta valido.\n\nLa carta di credito è del tipo Visa.\n");
         QTest::newRow("fiscal code wrong") << QStringList { "verifica", "codice-fiscale", "RSSMRA85T10A562X" } << 1
                                            << QString();
         QTest::newRow("unknown check") << QStringList { "verifica", "patente", "X" } << 2 << QString();

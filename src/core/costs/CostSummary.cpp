@@ -27,6 +27,7 @@ struct Slots {
     FieldSlot litres = slot("LitriTot");
     FieldSlot kilometres = slot("KmPercorsi");
     FieldSlot cost = slot("ImportoTot");
+    FieldSlot inProgress = slot("InCorso");
 };
 
 const Slots &fields()
@@ -86,6 +87,8 @@ QString buildLine(const char *record)
 struct Part {
     QStringList lines;
     std::vector<std::array<double, 3>> values;
+    int kmInProgress = 0;
+    int kmNegative = 0;
 };
 
 } // namespace
@@ -98,6 +101,34 @@ int filtersInUse(const Filters &filters)
 QString Summary::litresText() const { return Text::fromNumber(litres); }
 QString Summary::kilometresText() const { return Text::fromNumber(kilometres); }
 QString Summary::costText() const { return Text::amountText(Text::fromNumber(cost)); }
+
+QString Summary::kmLeftOutText() const
+{
+    QStringList reasons;
+    if (kmInProgress > 0)
+        reasons.append((kmInProgress == 1 ? QStringLiteral("1 viaggio in corso")
+                                          : QStringLiteral("%1 viaggi in corso").arg(kmInProgress))
+            + QStringLiteral(" (km al rientro non ancora noti)"));
+    if (kmNegative > 0)
+        reasons.append((kmNegative == 1 ? QStringLiteral("1 viaggio con km percorsi negativi")
+                                        : QStringLiteral("%1 viaggi con km percorsi negativi").arg(kmNegative))
+            + QStringLiteral(" (km al rientro inferiori a quelli alla partenza)"));
+    if (reasons.isEmpty())
+        return {};
+    return QStringLiteral("Il totale dei km percorsi esclude ") + reasons.join(QStringLiteral(" e ")) + u'.';
+}
+
+KmCount kmCount(bool inProgress, double kilometres)
+{
+    if (inProgress)
+        return KmCount::InProgress;
+    return kilometres < 0 ? KmCount::Negative : KmCount::Counted;
+}
+
+KmCount kmCount(std::string_view inCorso, double kilometres)
+{
+    return kmCount(inCorso == std::string_view("S\xEC", 2), kilometres);
+}
 
 QString lineText(const QByteArray &record)
 {
@@ -132,8 +163,12 @@ Summary compute(const RecordFile &trips, const Filters &filters)
 {
     const Slots &f = fields();
     const int wanted = filtersInUse(filters);
-    const RawField::Needle plate(filters.plate);
-    const RawField::Needle destination(filters.destination);
+    // A filter of blanks only is not in use and never scores.
+    const auto needle = [](const QString &text) {
+        return RawField::Needle(Text::trimmed(text).isEmpty() ? QString() : text);
+    };
+    const RawField::Needle plate = needle(filters.plate);
+    const RawField::Needle destination = needle(filters.destination);
     const int from = RawField::dateKey(filters.from);
     const int to = RawField::dateKey(filters.to);
 
@@ -160,7 +195,20 @@ Summary compute(const RecordFile &trips, const Filters &filters)
             return RecordFile::Step::Unreadable;
         Part &part = parts[size_t(p)];
         part.lines.append(buildLine(record));
-        part.values.push_back({ *litres, *kilometres, *cost });
+        double counted = *kilometres;
+        switch (kmCount(RawField::text(record, f.inProgress), *kilometres)) {
+        case KmCount::Counted:
+            break;
+        case KmCount::InProgress:
+            ++part.kmInProgress;
+            counted = 0;
+            break;
+        case KmCount::Negative:
+            ++part.kmNegative;
+            counted = 0;
+            break;
+        }
+        part.values.push_back({ *litres, counted, *cost });
         return RecordFile::Step::Next;
     });
     parts.resize(size_t(scan.parts));
@@ -168,12 +216,15 @@ Summary compute(const RecordFile &trips, const Filters &filters)
     Summary summary;
     summary.tally = scan.tally;
     // Summed in file order, as one pass over the file would.
-    for (const Part &part : parts)
+    for (const Part &part : parts) {
+        summary.kmInProgress += part.kmInProgress;
+        summary.kmNegative += part.kmNegative;
         for (const auto &[litres, kilometres, cost] : part.values) {
             summary.litres += litres;
             summary.kilometres += kilometres;
             summary.cost += cost;
         }
+    }
 
     for (Part &part : parts)
         summary.lines.append(std::move(part.lines));
@@ -198,7 +249,7 @@ QString printTitle(const QString &plateHeader)
 }
 
 QStringList printLines(const QStringList &lines, const QString &interval, const QString &litres,
-    const QString &kilometres, const QString &cost)
+    const QString &kilometres, const QString &cost, const QString &kmNote)
 {
     QStringList out = lines;
     out << QStringLiteral("- - - - - - - - - - - - - - - -")
@@ -206,6 +257,8 @@ QStringList printLines(const QStringList &lines, const QString &interval, const 
         << QStringLiteral("TOTALE LITRI CARBURANTE:           ") + Text::trimmed(litres)
         << QStringLiteral("KM PERCORSI:                       ") + Text::trimmed(kilometres)
         << QStringLiteral("TOTALE COSTI CARBURANTE:           \u20AC ") + Text::trimmed(cost);
+    if (!Text::trimmed(kmNote).isEmpty())
+        out << Text::trimmed(kmNote);
     return out;
 }
 
@@ -230,7 +283,9 @@ HelpTopic help()
                 "percorsi e costo del carburante."),
             QStringLiteral(
                 "Sotto l'elenco sono riportati l'intervallo selezionato e i totali dei litri di carburante, dei "
-                "chilometri percorsi e dei costi del carburante di tutti i viaggi elencati."),
+                "chilometri percorsi e dei costi del carburante di tutti i viaggi elencati. I km dei viaggi ancora "
+                "in corso e quelli negativi (km al rientro inferiori a quelli alla partenza) non entrano nel totale "
+                "dei km percorsi: sotto i totali è indicato quanti viaggi sono stati esclusi e perché."),
             QStringLiteral(
                 "Per ottenere il riepilogo relativo a tutti i viaggi dell'intero parco auto, lasciare in bianco i "
                 "campi di testo della targa e del luogo di destinazione."),

@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <array>
+#include <string_view>
 
 class RecordFile;
 
@@ -33,12 +34,26 @@ struct Summary {
     double litres = 0;
     double kilometres = 0;
     double cost = 0;
+    // Listed trips whose kilometres stay out of the kilometre total.
+    int kmInProgress = 0;
+    int kmNegative = 0;
     ScanTally tally; // trips that could not be read and were left out
 
     QString litresText() const;
     QString kilometresText() const;
     QString costText() const; // an amount: two decimals at least
+    // Which listed trips' kilometres the total leaves out, and why; empty when none.
+    QString kmLeftOutText() const;
 };
+
+// Whether a trip's kilometres count in a kilometre total. A trip still under
+// way has no distance yet, and a negative distance (a return reading below the
+// departure reading, as older versions stored for trips in progress) would only
+// lower the total: both are left out.
+enum class KmCount { Counted, InProgress, Negative };
+KmCount kmCount(bool inProgress, double kilometres);
+// The same on the record's InCorso bytes ("S\xEC" is "Sì" in Windows-1252).
+KmCount kmCount(std::string_view inCorso, double kilometres);
 
 // Scans the trip file. A trip that passes the filters but whose departure date
 // is not a date, or that falls in the period but whose LitriTot, KmPercorsi or
@@ -61,9 +76,10 @@ QStringList lineCells(const QString &line);
 QString intervalText(const QString &from, const QString &to);
 // The print's title for the plate shown in the header.
 QString printTitle(const QString &plateHeader);
-// The printed memo: the list's lines, then the separator, period and totals.
+// The printed memo: the list's lines, then the separator, period and totals,
+// and the note on left-out kilometres when there is one.
 QStringList printLines(const QStringList &lines, const QString &interval, const QString &litres,
-    const QString &kilometres, const QString &cost);
+    const QString &kilometres, const QString &cost, const QString &kmNote = {});
 
 HelpTopic help();
 

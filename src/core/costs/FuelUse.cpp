@@ -1,5 +1,7 @@
 #include "FuelUse.h"
 
+#include "CostSummary.h"
+
 #include "framework/ProgramFolder.h"
 #include "framework/RawField.h"
 #include "framework/RecordFile.h"
@@ -35,6 +37,7 @@ Report byVehicle(const RecordFile &trips, const QDate &from, const QDate &to)
     const FieldSlot litres = slot("LitriTot");
     const FieldSlot kilometres = slot("KmPercorsi");
     const FieldSlot cost = slot("ImportoTot");
+    const FieldSlot inProgress = slot("InCorso");
     const int first = RawField::dateKey(from);
     const int last = RawField::dateKey(to);
 
@@ -62,7 +65,9 @@ Report byVehicle(const RecordFile &trips, const QDate &from, const QDate &to)
         Vehicle &v = report.vehicles[*it];
         v.vehicle = vehicle.read(bytes);
         ++v.trips;
-        v.kilometres += *km;
+        // As in the cost summary: a trip under way or with a negative distance adds no kilometres.
+        if (CostSummary::kmCount(RawField::text(record, inProgress), *km) == CostSummary::KmCount::Counted)
+            v.kilometres += *km;
         v.litres += *l;
         v.cost += *c;
         return RecordFile::Step::Next;

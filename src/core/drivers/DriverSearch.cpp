@@ -1,6 +1,7 @@
 #include "DriverSearch.h"
 
 #include "drivers/SchedaConducente.h"
+#include "validators/CardCheck.h"
 
 namespace DriverSearch {
 
@@ -75,7 +76,8 @@ const ExportSetup &setup()
             { QStringLiteral("PEC"), 200, { "Fax" } },
             { QStringLiteral("E-mail"), 250, { "Email" } },
             { QStringLiteral("Codice fiscale"), 200, { "CodFisc" } },
-            { QStringLiteral("Carta di credito n."), 250, { "Carta" } },
+            // A secret: the grid and the files show only its last four digits.
+            { QStringLiteral("Carta di credito n."), 250, { "Carta" }, &PaymentCard::masked },
             { QStringLiteral("Data scadenza"), 150, { "ScadeCarta" } },
             { QStringLiteral("Partita IVA"), 150, { "PartitaIva" } },
             { QStringLiteral("IBAN"), 250, { "Iban" } },

@@ -22,6 +22,7 @@ GridRecords::GridRecords(const QList<GridColumn> &columns, std::span<const Field
                 m_fields.push_back(slot);
         }
         m_slots.append(fields);
+        m_shown.append(column.shown);
     }
 }
 
@@ -69,7 +70,7 @@ QString GridRecords::text(int row, int column) const
             text += u' ';
         text += field(fields.at(i));
     }
-    return text;
+    return m_shown.at(column) ? m_shown.at(column)(text) : text;
 }
 
 void GridRecords::sortByKey()
@@ -159,7 +160,9 @@ void produce(const QString &sheetName, const QList<HeaderCell> &header, int rowC
 ScanTally collectRows(const RecordFile &file, const ExportSetup &setup, QList<QStringList> &rows)
 {
     QList<QList<FieldSlot>> fieldSlots;
+    QList<QString (*)(const QString &)> shown;
     for (const GridColumn &column : setup.columns) {
+        shown.append(column.shown);
         QList<FieldSlot> fields;
         for (std::string_view name : column.fields)
             fields.append(fieldSlot(setup.layout, name));
@@ -168,7 +171,8 @@ ScanTally collectRows(const RecordFile &file, const ExportSetup &setup, QList<QS
     return file.scan([&](qint64 index, const QByteArray &record) {
         QStringList row;
         row.reserve(fieldSlots.size());
-        for (const QList<FieldSlot> &fields : fieldSlots) {
+        for (qsizetype c = 0; c < fieldSlots.size(); ++c) {
+            const QList<FieldSlot> &fields = fieldSlots.at(c);
             if (fields.isEmpty()) {
                 row.append(QString::number(index + 1));
                 continue;
@@ -179,7 +183,7 @@ ScanTally collectRows(const RecordFile &file, const ExportSetup &setup, QList<QS
                     text += u' ';
                 text += fields.at(i).read(record);
             }
-            row.append(text);
+            row.append(shown.at(c) ? shown.at(c)(text) : text);
         }
         rows.append(row);
         return RecordFile::Step::Next;

@@ -24,6 +24,9 @@ struct GridColumn {
     QString caption;
     int width = 0;
     std::vector<std::string_view> fields;
+    // When set, the cell shows this function of the joined text (a secret shown
+    // only in part), on screen and in every file made from the grid.
+    QString (*shown)(const QString &text) = nullptr;
 };
 
 // A header cell of the exported file: caption and width attribute.
@@ -78,6 +81,7 @@ private:
     // Every field the columns show, once; a column names them by index.
     std::vector<FieldSlot> m_fields;
     QList<QList<int>> m_slots;
+    QList<QString (*)(const QString &)> m_shown; // per column, as GridColumn::shown
     // Of each record only the fields shown, each as its length byte and the
     // characters it holds, in large blocks that are filled and never moved.
     std::vector<QByteArray> m_chunks;

@@ -16,11 +16,12 @@ void SearchCriteria::setTexts(const QStringList &texts)
     m_filled = 0;
     for (qsizetype i = 0; i < m_slots.size() && i < texts.size(); ++i) {
         const QString &text = texts.at(i);
-        if (!Text::trimmed(text).isEmpty())
-            ++m_filled;
-        // An empty text is found nowhere, so its box never scores.
-        if (!text.isEmpty())
-            m_active.append({ m_slots.at(i), RawField::Needle(text) });
+        // A box of blanks only is not in use: it never scores, or it would let
+        // in every record whose field holds a blank.
+        if (Text::trimmed(text).isEmpty())
+            continue;
+        ++m_filled;
+        m_active.append({ m_slots.at(i), RawField::Needle(text) });
     }
 }
 

@@ -9,11 +9,12 @@
 
 class RecordFile;
 
-// The scoring of a search window. Every box is compared with its field, both
-// with A-Z turned into a-z and nothing else folded, the box's text exactly as
-// typed (blanks included); a box whose text occurs in its field scores one.
-// A record is listed when its score reaches the number of boxes whose trimmed
-// text is not empty, so with every box empty all records are listed.
+// The scoring of a search window. Every box in use (its trimmed text is not
+// empty) is compared with its field, both with A-Z turned into a-z and nothing
+// else folded, the box's text exactly as typed (blanks included); a box whose
+// text occurs in its field scores one. A box of blanks only never scores. A
+// record is listed when its score reaches the number of boxes in use, so with
+// every box empty all records are listed.
 class SearchCriteria {
 public:
     // One field per criteria box, in box order.

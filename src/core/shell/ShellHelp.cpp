@@ -5,7 +5,7 @@ namespace ShellHelp {
 HelpTopic launcherOverview()
 {
     HelpTopic topic;
-    topic.title = QStringLiteral("Uno sguardo ad Tornevo");
+    topic.title = QStringLiteral("Uno sguardo a Tornevo");
     topic.paragraphs = {
         // Introduction
         QStringLiteral("Tornevo è un software progettato per calcolare e riepilogare i chilometri percorsi e i "
@@ -121,8 +121,9 @@ HelpTopic launcherOverview()
         QStringLiteral("I giorni di preavviso stabiliscono da quando un appuntamento è imminente: una scadenza del "
                        "15 marzo con 7 giorni di preavviso lo è dall'8 al 15 marzo. All'apertura dello scadenzario "
                        "un avviso indica se nell'anno in corso ci sono scadenze imminenti, il pulsante OK ne mostra "
-                       "l'elenco e, se nella cartella del programma si trova il file Avviso.mp3, viene riprodotto un "
-                       "segnale acustico."),
+                       "l'elenco e viene riprodotto un segnale acustico: il file Avviso.mp3, se si trova nella "
+                       "cartella del programma, altrimenti il breve segnale acustico del programma stesso. Su un "
+                       "computer senza dispositivo audio l'avviso resta silenzioso."),
         QStringLiteral("Per gli interventi che si ripetono, come i tagliandi periodici, richiamare l'appuntamento "
                        "già registrato, premere Duplica, indicare la nuova data e l'ora e premere Salva: tutti gli "
                        "altri dati vengono mantenuti."),

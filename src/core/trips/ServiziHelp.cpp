@@ -22,11 +22,14 @@ HelpTopic serviziHelp()
             QStringLiteral(
                 "Nelle caselle Km alla partenza e Km al rientro si annotano le letture del contachilometri all'inizio "
                 "e alla fine del viaggio; il pulsante CALCOLA riporta nella casella Km percorsi la differenza tra le "
-                "due letture."),
+                "due letture. Finché la lettura al rientro non è nota (0), i km percorsi restano 0; se è inferiore "
+                "a quella alla partenza, il salvataggio chiede conferma prima di registrare km percorsi negativi."),
             QStringLiteral(
                 "La sezione dei rifornimenti contiene cinque righe, in ciascuna delle quali è possibile indicare la "
                 "data, l'ora, la stazione di servizio, i litri di carburante immessi nel serbatoio e l'importo "
-                "pagato. I litri si indicano in numeri interi, gli importi con la virgola come separatore dei "
+                "pagato. I litri si possono indicare anche con i decimali, separati dalla virgola come sullo "
+                "scontrino: all'uscita dalla casella vengono arrotondati al litro intero (28,5 diventa 29), che è il "
+                "valore registrato nella scheda. Gli importi si indicano con la virgola come separatore dei "
                 "decimali."),
             QStringLiteral(
                 "Per calcolare i consumi si adotta il metodo del pieno: alla partenza si fa il pieno senza "

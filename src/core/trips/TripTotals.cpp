@@ -5,6 +5,8 @@
 #include "framework/StoredNumber.h"
 #include "framework/Text.h"
 
+#include <cmath>
+
 namespace TripTotals {
 
 namespace {
@@ -66,12 +68,37 @@ Odometer computeDistance(Odometer odometer)
         odometer.departure = odometer.arrival = odometer.distance = kZero;
         return odometer;
     }
+    if (*arrival == 0) {
+        odometer.distance = kZero;
+        return odometer;
+    }
     odometer.distance = Text::fromNumber(
         static_cast<double>(static_cast<long double>(*arrival) - static_cast<long double>(*departure)));
     return odometer;
 }
 
+std::optional<QString> negativeDistanceQuestion(const Odometer &odometer, bool inProgress)
+{
+    const auto distance = Text::toNumber(odometer.distance);
+    if (inProgress || !distance || *distance >= 0)
+        return std::nullopt;
+    return QStringLiteral("Attenzione: i km al rientro (%1) sono inferiori ai km alla partenza (%2) e i km "
+                          "percorsi risultano negativi (%3).\n\r\n\rSi vuole salvare comunque la scheda?")
+        .arg(Text::trimmed(odometer.arrival), Text::trimmed(odometer.departure), Text::trimmed(odometer.distance));
+}
+
 QString wholeNumberOnLeave(const QString &text) { return orDefault(text, kZero); }
+
+QString wholeLitresOnLeave(const QString &text)
+{
+    const QString trimmed = Text::trimmed(text);
+    if (!trimmed.contains(u','))
+        return orDefault(text, kZero);
+    const auto litres = Text::toNumber(trimmed);
+    if (!litres)
+        return kZero;
+    return Text::fromNumber(std::floor(*litres + 0.5));
+}
 
 std::optional<SaveProblem> storable(
     const QString &departureDate, const QString &litresTotal, const QString &amountTotal, const QString &distance)

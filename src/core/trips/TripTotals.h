@@ -34,12 +34,23 @@ struct Odometer {
 };
 
 // "CALCOLA": empty readings become "0"; the distance is the return reading less
-// the departure reading (negative when the return reading is lower). When either
-// reading is no number, all three become "0".
+// the departure reading (negative when the return reading is lower). A return
+// reading of 0 means the trip has no distance yet: the distance is "0". When
+// either reading is no number, all three become "0".
 Odometer computeDistance(Odometer odometer);
 
-// What leaving a litres, odometer or travellers field does: empty becomes "0".
+// The question asked before saving a completed trip whose return reading is
+// below its departure reading (a negative distance); nothing when there is none
+// to ask. A trip still under way is not asked about.
+std::optional<QString> negativeDistanceQuestion(const Odometer &odometer, bool inProgress);
+
+// What leaving an odometer or travellers field does: empty becomes "0".
 QString wholeNumberOnLeave(const QString &text);
+
+// What leaving a litres field does: a receipt's decimal litres ("28,5") are
+// rounded half up to whole litres ("29"), which is what the record keeps; empty
+// or no number becomes "0".
+QString wholeLitresOnLeave(const QString &text);
 
 // A problem that stops the save: the message and the field it concerns.
 struct SaveProblem {

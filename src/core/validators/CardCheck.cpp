@@ -116,4 +116,18 @@ Verdict verdict(const Result &result)
         true };
 }
 
+QString masked(const QString &number)
+{
+    QString digits;
+    for (const QChar c : number)
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    if (digits.isEmpty())
+        return Text::trimmed(number);
+    const QString hidden = QStringLiteral("\u2022\u2022\u2022\u2022");
+    if (digits.size() <= 4)
+        return hidden;
+    return hidden + u' ' + hidden + u' ' + hidden + u' ' + digits.right(4);
+}
+
 }  // namespace PaymentCard

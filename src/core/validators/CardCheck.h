@@ -37,4 +37,10 @@ struct Result {
 Result check(const QString &input);
 Verdict verdict(const Result &result);
 
+// The card number as shown anywhere but the driver editor and the record
+// (printed sheet, export, command line): only its last four digits, the others
+// as bullets, "•••• •••• •••• 1111". A number of four digits or fewer shows
+// none ("••••"); a text without digits is no card number and stays as it is.
+QString masked(const QString &number);
+
 }  // namespace PaymentCard

@@ -159,7 +159,8 @@ Result check(const QString &input)
     const QChar last = number.at(kLength - 1);
     if (!expected || !isDigit(last) || digit(last) != *expected)
         return { Outcome::Wrong, {} };
-    return { Outcome::Valid, officeName(QStringView(number).mid(7, 3)) };
+    const QStringView code = QStringView(number).mid(7, 3);
+    return { Outcome::Valid, officeName(code), code.toString() };
 }
 
 Verdict verdict(const Result &result)
@@ -169,6 +170,14 @@ Verdict verdict(const Result &result)
         return { Verdict::Kind::Warning,
             QStringLiteral("Attenzione: la partita IVA deve essere composta da 11 caratteri numerici."), false };
     case Outcome::Valid:
+        // A code the table does not hold is said to be unknown rather than
+        // named as a town with no name.
+        if (result.office.isEmpty())
+            return { Verdict::Kind::Information,
+                QStringLiteral("Il numero di partita IVA digitato risulta VALIDO.\r\n\r\nIl codice %1 dell'Ufficio IVA "
+                               "che lo ha rilasciato non corrisponde a nessun ufficio conosciuto.")
+                    .arg(result.officeCode),
+                true };
         return { Verdict::Kind::Information,
             QStringLiteral("Il numero di partita IVA digitato risulta VALIDO.\r\n\r\n"
                            "E' stato rilasciato dall'Ufficio IVA del Comune di ")

@@ -35,6 +35,7 @@ enum class Outcome { WrongLength, Valid, Wrong };
 struct Result {
     Outcome outcome = Outcome::Wrong;
     QString office;  // only for a valid number; may be empty
+    QString officeCode {};  // only for a valid number: digits 8-10
 };
 
 // Capitalises a-z, then tests the length, that all 11 characters are digits

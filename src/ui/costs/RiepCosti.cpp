@@ -164,6 +164,12 @@ TfrmRiepCosti::TfrmRiepCosti(QWidget *parent) : QDialog(parent)
         bottom->addWidget(button);
     }
     layout->addLayout(bottom);
+    lblKmEsclusi = new QLabel(this);
+    lblKmEsclusi->setObjectName(QStringLiteral("lblKmEsclusi"));
+    lblKmEsclusi->setWordWrap(true);
+    lblKmEsclusi->setStyleSheet(QStringLiteral("color: #DC143C;"));
+    lblKmEsclusi->hide();
+    layout->addWidget(lblKmEsclusi);
 
     lblConta = new QLabel(this);
     lblConta->setObjectName(QStringLiteral("lblConta"));
@@ -206,6 +212,8 @@ void TfrmRiepCosti::buildSummary()
     lblKmPercorsi->setText(QStringLiteral("0"));
     lblTotCosti->setText(QStringLiteral("0,00"));
     lblIntervallo->setText(kNoInterval);
+    lblKmEsclusi->clear();
+    lblKmEsclusi->hide();
     txtTrova->clear();
     txtTrova->setFocus();
 
@@ -229,6 +237,8 @@ void TfrmRiepCosti::buildSummary()
     lblKmPercorsi->setText(summary.kilometresText());
     lblTotCosti->setText(summary.costText());
     lblIntervallo->setText(CostSummary::intervalText(from, to));
+    lblKmEsclusi->setText(summary.kmLeftOutText());
+    lblKmEsclusi->setVisible(!lblKmEsclusi->text().isEmpty());
     // Said once the summary is on screen, over it rather than over the selection.
     if (!summary.tally.clean())
         QTimer::singleShot(0, this, [this, text = summary.tally.message()]() { Messages::warning(this, text); });
@@ -274,7 +284,7 @@ void TfrmRiepCosti::btnStampaClick()
         return;
     ListReportPrint::print(this, CostSummary::printTitle(titTipologia->text()),
         CostSummary::printLines(lstRecords->lines(), lblIntervallo->text(), lblLitriTot->text(),
-            lblKmPercorsi->text(), lblTotCosti->text()));
+            lblKmPercorsi->text(), lblTotCosti->text(), lblKmEsclusi->text()));
 }
 
 void TfrmRiepCosti::imgGuidaClick() { TfrmGuida::showTopic(this, CostSummary::help()); }

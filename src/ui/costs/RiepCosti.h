@@ -44,6 +44,8 @@ public:
     QLabel *lblKmPercorsi = nullptr;
     QLabel *infTotCosti = nullptr;
     QLabel *lblTotCosti = nullptr;
+    // Which trips' kilometres the total leaves out, and why; hidden when none.
+    QLabel *lblKmEsclusi = nullptr;
     QPushButton *btnStampa = nullptr;
     QPushButton *btnEsci = nullptr;
     QLabel *lblConta = nullptr;

@@ -430,7 +430,7 @@ void TfrmAnagrafica::btnCodFiscClick()
     const QString code = Text::trimmed(fieldText("CodFisc"));
     if (!code.isEmpty() && digitsOnly(code)) {
         TfrmPartitaIva window(this);
-        window.txtPartitaIva->setText(code);
+        window.setNumber(code);
         window.exec();
         return;
     }
@@ -442,7 +442,7 @@ void TfrmAnagrafica::btnCodFiscClick()
 void TfrmAnagrafica::btnPartitaIvaClick()
 {
     TfrmPartitaIva window(this);
-    window.txtPartitaIva->setText(Text::trimmed(fieldText("PartitaIva")));
+    window.setNumber(Text::trimmed(fieldText("PartitaIva")));
     window.exec();
 }
 

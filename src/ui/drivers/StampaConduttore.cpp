@@ -1,5 +1,7 @@
 #include "StampaConduttore.h"
 
+#include "validators/CardCheck.h"
+
 static void initDriverReports() { Q_INIT_RESOURCE(drivers_reports); }
 
 namespace DriverSheet {
@@ -20,6 +22,8 @@ SheetPrintWindow::Sheet sheet()
         { QStringLiteral("txtCarta"), { QStringLiteral("txtCarta"), QStringLiteral("txtScadeCarta") },
             QStringLiteral("  Scadenza: ") },
     };
+    // The card number is a secret: the sheet and its preview show only its last four digits.
+    out.printedAs.insert(QStringLiteral("txtCarta"), &PaymentCard::masked);
     out.footerMemo = QStringLiteral("txtCalce");
     out.initResources = &initDriverReports;
     return out;

@@ -20,6 +20,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 bool setControlText(QWidget *control, const QString &text)
 {
     if (auto *edit = qobject_cast<QLineEdit *>(control))
@@ -174,12 +176,15 @@ void SearchWindow::btnCercaClick()
 
     QStringList lines;
     ScanTally tally;
+    m_listed.clear();
     try {
         RecordFile file(ProgramFolder::file(m_setup.archiveName), layoutBytes(m_setup.layout));
         lstRecords->clear();
-        tally = file.scan([&](qint64, const QByteArray &record) {
-            if (criteria.matches(record))
+        tally = file.scan([&](qint64 index, const QByteArray &record) {
+            if (criteria.matches(record)) {
                 lines.append(m_setup.line.build(record));
+                m_listed.push_back(index + 1);
+            }
             return RecordFile::Step::Next;
         });
     } catch (const FileError &) {
@@ -206,7 +211,10 @@ void SearchWindow::lstRecordsDblClick()
         const QString tag = Text::trimmed(lblMemory->text());
         RecordFile file(ProgramFolder::file(m_setup.archiveName), layoutBytes(m_setup.layout));
         SearchPick::loadEqual(file, m_setup.line, lstRecords->currentLine(),
-            [&](qint64 position, const QByteArray &record) { loadPicked(tag, position, record); });
+            [&](qint64 position, const QByteArray &record) {
+                if (std::binary_search(m_listed.cbegin(), m_listed.cend(), position))
+                    loadPicked(tag, position, record);
+            });
     } catch (const std::exception &) {
         // A failed pick closes the window; what was loaded before stays loaded.
     }

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class LineList;
 class ListPanel;
 class QLabel;
@@ -63,6 +65,10 @@ private:
 
     const SearchSetup &m_setup;
     QList<QLineEdit *> m_boxes;
+    // The 1-based positions of the records the search listed, ascending: a pick
+    // loads only among them, never a record outside the criteria whose line
+    // happens to read the same.
+    std::vector<qint64> m_listed;
 };
 
 // Puts a text into a control found by name, whatever its kind (edit, label,

@@ -117,12 +117,17 @@ void SheetPrintWindow::btnStampaClick()
         report.setOrientation(QPageLayout::Portrait);
         if (m_sheet.hasPicture)
             report.picture(QStringLiteral("imgLogo")).picture = m_photo;
+        auto printed = [this](const QString &name) {
+            const QString text = Text::trimmed(controlText(m_editor, name));
+            const auto as = m_sheet.printedAs.constFind(name);
+            return as == m_sheet.printedAs.cend() ? text : (*as)(text);
+        };
         for (const QString &name : std::as_const(m_sheet.controls))
-            report.memo(name).text = Text::trimmed(controlText(m_editor, name));
+            report.memo(name).text = printed(name);
         for (const JoinedMemo &joined : std::as_const(m_sheet.joined)) {
             QStringList parts;
             for (const QString &name : joined.controls)
-                parts << Text::trimmed(controlText(m_editor, name));
+                parts << printed(name);
             report.memo(joined.memo).text = parts.join(joined.separator);
         }
         if (!m_sheet.footerMemo.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <QImage>
 #include <QStringList>
 
@@ -36,6 +37,9 @@ public:
         bool hasPicture = false; // the picture view imgLogo receives the window's photo
         QString fallbackPicture; // picture used when the editor has no photo to give
         QList<JoinedMemo> joined; // filled after `controls`
+        // Controls whose text is printed through a function (a secret shown only
+        // in part), wherever the text goes: its own memo or a joined one.
+        QHash<QString, QString (*)(const QString &)> printedAs;
         QString footerMemo; // when set, receives "Stampa eseguita in data ... alle ore ..."
         void (*initResources)() = nullptr; // registers the resource holding the design
         // Fills the memos that are not a control's text (composed lines, the print

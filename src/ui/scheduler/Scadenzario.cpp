@@ -580,7 +580,7 @@ void TfrmScadenzario::btnCodFiscClick()
         && std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (digitsOnly) {
         TfrmPartitaIva window(this);
-        window.txtPartitaIva->setText(code);
+        window.setNumber(code);
         window.exec();
     } else {
         TfrmCodFisc window(this);

@@ -393,19 +393,27 @@ bool TfrmServizi::checkBeforeWrite()
 {
     const auto problem = TripTotals::storable(
         fieldText("DataPartenza"), fieldText("LitriTot"), fieldText("ImportoTot"), fieldText("KmPercorsi"));
-    if (!problem)
-        return true;
-    Messages::warning(this, problem->message);
-    fieldControl(problem->field)->setFocus();
-    return false;
+    if (problem) {
+        Messages::warning(this, problem->message);
+        fieldControl(problem->field)->setFocus();
+        return false;
+    }
+    const auto question = TripTotals::negativeDistanceQuestion(
+        { fieldText("KmPartenza"), fieldText("KmRientro"), fieldText("KmPercorsi") }, chkInCorso->isChecked());
+    if (question && !Messages::question(this, *question)) {
+        fieldControl("KmRientro")->setFocus();
+        return false;
+    }
+    return true;
 }
 
 TfrmServizi::Input TfrmServizi::inputOf(std::string_view field) const
 {
     if (isRefuel(field, &SchedaViaggio::RefuelLine::amount))
         return Input::Amount;
-    if (isRefuel(field, &SchedaViaggio::RefuelLine::litres) || field == "KmPartenza" || field == "KmRientro"
-        || field == "TotViaggiatori")
+    if (isRefuel(field, &SchedaViaggio::RefuelLine::litres))
+        return Input::Litres;
+    if (field == "KmPartenza" || field == "KmRientro" || field == "TotViaggiatori")
         return Input::Digits;
     return Input::Free;
 }
@@ -432,7 +440,7 @@ bool TfrmServizi::keyAllowed(Input input, const QKeyEvent *key) const
     if (typed.size() != 1 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
     const QChar c = typed.at(0);
-    return (c >= u'0' && c <= u'9') || (input == Input::Amount && c == u',');
+    return (c >= u'0' && c <= u'9') || ((input == Input::Amount || input == Input::Litres) && c == u',');
 }
 
 void TfrmServizi::enterIn(const FieldDef &field)
@@ -466,6 +474,8 @@ void TfrmServizi::leaving(std::string_view field)
     const Input input = inputOf(field);
     if (input == Input::Digits)
         setFieldText(field, TripTotals::wholeNumberOnLeave(fieldText(field)));
+    else if (input == Input::Litres)
+        setFieldText(field, TripTotals::wholeLitresOnLeave(fieldText(field)));
     else if (input == Input::Amount)
         setFieldText(field,
             StoredNumber::amountOnLeave(fieldText(field), SchedaViaggio::kFields[fieldIndex(SchedaViaggio::kFields, field)].width));

@@ -50,7 +50,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    enum class Input { Free, Digits, Amount };
+    enum class Input { Free, Digits, Litres, Amount };
 
     void buildLayout();
     void setHints();

@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+
 TfrmPartitaIva::TfrmPartitaIva(QWidget *parent)
     : CheckWindow(
         { .windowName = QStringLiteral("frmPartitaIva"),
@@ -17,6 +19,12 @@ TfrmPartitaIva::TfrmPartitaIva(QWidget *parent)
         parent)
 {
     txtPartitaIva = input();
+}
+
+void TfrmPartitaIva::setNumber(const QString &number)
+{
+    txtPartitaIva->setMaxLength(std::max(int(number.size()), VatNumber::kLength));
+    txtPartitaIva->setText(number);
 }
 
 void TfrmPartitaIva::runCheck() { report(VatNumber::verdict(VatNumber::check(txtPartitaIva->text()))); }

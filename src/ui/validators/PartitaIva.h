@@ -11,6 +11,11 @@ class TfrmPartitaIva : public CheckWindow
 public:
     explicit TfrmPartitaIva(QWidget *parent = nullptr);
 
+    // Puts the number to check into the box whole: a longer text (a company's
+    // fiscal code of more than 11 digits) widens the box's limit, so the check
+    // warns about its length instead of judging its first 11 digits.
+    void setNumber(const QString &number);
+
     QLineEdit *txtPartitaIva = nullptr;
 
 protected:

@@ -54,6 +54,8 @@ private slots:
         QTest::newRow("destination of blanks only is not in use")
             << "" << "   " << "01/03/2026" << "15/03/2026" << 0
             << QStringList { "AB123CD", "ZZ000ZZ", "CD444AB", "XY999ZZ" };
+        QTest::newRow("plate with a destination of blanks: other plates do not score")
+            << "AB" << "  " << "01/01/2026" << "31/12/2026" << 1 << QStringList { "AB123CD", "CD444AB", "KAB01" };
         QTest::newRow("trailing blank is in use and must be found")
             << "" << "Milano " << "01/01/2026" << "31/12/2026" << 1 << QStringList { "CD444AB" };
         QTest::newRow("accented capitals are not folded")
@@ -115,9 +117,9 @@ private slots:
         QTest::newRow("tenths add up without a long fraction")
             << QStringList { "0,1", "0,2" } << QStringList { "1", "2" } << QStringList { "0,1", "0,2" } << "0,3"
             << "3" << "0,30";
-        QTest::newRow("negative distance and four decimals")
-            << QStringList { "12,5" } << QStringList { "-150" } << QStringList { "10,1235" } << "12,5" << "-150"
-            << "10,1235";
+        QTest::newRow("negative distance left out of the km total, four decimals")
+            << QStringList { "12,5", "3" } << QStringList { "-150", "40" } << QStringList { "10,1235", "1" } << "15,5"
+            << "40" << "11,1235";
         QTest::newRow("whole cost gets two decimals")
             << QStringList { "0", "0" } << QStringList { "0", "0" } << QStringList { "7", "3" } << "0" << "0" << "10,00";
     }
@@ -135,6 +137,47 @@ private slots:
         QTEST(summary.kilometresText(), "kilometresText");
         QTEST(summary.costText(), "costText");
         QCOMPARE(summary.lines.size(), litres.size());
+    }
+
+    // A trip under way or with a negative distance is listed, its litres and
+    // cost count, but its kilometres stay out of the total and are said.
+    void kilometresLeftOut_data()
+    {
+        QTest::addColumn<QStringList>("kilometres");
+        QTest::addColumn<QStringList>("inProgress");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("all counted") << QStringList { "120", "80" } << QStringList { "No", "No" } << "200" << "";
+        QTest::newRow("saved under way with no return reading")
+            << QStringList { "120", "-128400" } << QStringList { "No", "Sì" } << "120"
+            << "Il totale dei km percorsi esclude 1 viaggio in corso (km al rientro non ancora noti).";
+        QTest::newRow("under way with a distance")
+            << QStringList { "120", "35", "10" } << QStringList { "No", "Sì", "Sì" } << "120"
+            << "Il totale dei km percorsi esclude 2 viaggi in corso (km al rientro non ancora noti).";
+        QTest::newRow("negative distance of a completed trip")
+            << QStringList { "120", "-150", "-3" } << QStringList { "No", "No", "" } << "120"
+            << "Il totale dei km percorsi esclude 2 viaggi con km percorsi negativi (km al rientro inferiori a "
+               "quelli alla partenza).";
+        QTest::newRow("both")
+            << QStringList { "-150", "-128400", "0" } << QStringList { "No", "Sì", "No" } << "0"
+            << "Il totale dei km percorsi esclude 1 viaggio in corso (km al rientro non ancora noti) e 1 viaggio "
+               "con km percorsi negativi (km al rientro inferiori a quelli alla partenza).";
+    }
+    void kilometresLeftOut()
+    {
+        QFETCH(QStringList, kilometres);
+        QFETCH(QStringList, inProgress);
+        TempProgramFolder folder;
+        for (qsizetype i = 0; i < kilometres.size(); ++i) {
+            TripFields fields = trip("10/05/2026", "AA000AA", "Bari", "10", kilometres.at(i), "5,00");
+            fields.insert("InCorso", inProgress.at(i));
+            addTrips({ fields });
+        }
+        const auto summary = CostSummary::compute({ {}, {}, date("01/01/2026"), date("31/12/2026") });
+        QCOMPARE(summary.lines.size(), kilometres.size());
+        QTEST(summary.kilometresText(), "total");
+        QCOMPARE(summary.litres, 10.0 * double(kilometres.size()));
+        QTEST(summary.kmLeftOutText(), "note");
     }
 
     void lineLayout()
@@ -271,6 +314,9 @@ private slots:
                 "INTERVALLO SELEZIONATO:            Dal   01/01/2026   al   31/12/2026",
                 "TOTALE LITRI CARBURANTE:           75", "KM PERCORSI:                       200",
                 "TOTALE COSTI CARBURANTE:           \u20AC 112,75" }));
+        // The note on left-out kilometres follows the totals when there is one.
+        QCOMPARE(CostSummary::printLines({}, "Dal", "1", "2", "3,00", " Il totale dei km percorsi esclude ... ").last(),
+            QStringLiteral("Il totale dei km percorsi esclude ..."));
         QCOMPARE(CostSummary::printTitle(" AB123CD "),
             QStringLiteral("Riepilogo consumi carburante e km percorsi   -   Targa veicolo:  AB123CD"));
     }

@@ -137,8 +137,11 @@ private slots:
             << Typed { { "txtProprietario", "rossi " } } << 1 << 1;
         QTest::newRow("blank after the whole field is not found") << Typed { { "txtMarca", "fiat " } } << 1 << 0;
         QTest::newRow("blank before the word") << Typed { { "txtMarca", " fiat" } } << 1 << 0;
-        QTest::newRow("only blanks: not a criterion, but they may score")
-            << Typed { { "txtProprietario", " " } } << 0 << 1;
+        QTest::newRow("only blanks: not a criterion, and never scores")
+            << Typed { { "txtProprietario", " " } } << 0 << 0;
+        // A box of blanks beside one in use must not make up for a miss.
+        QTest::newRow("blanks beside a criterion that misses")
+            << Typed { { "txtProprietario", " " }, { "txtTarga", "999" } } << 1 << 0;
         QTest::newRow("accented capitals are not folded") << Typed { { "txtNote", "città" } } << 1 << 0;
         QTest::newRow("accented letters as stored") << Typed { { "txtNote", "CITTÀ" } } << 1 << 1;
         QTest::newRow("other field") << Typed { { "txtModello", "fiat" } } << 1 << 0;

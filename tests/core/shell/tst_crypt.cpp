@@ -82,7 +82,7 @@ private slots:
     void guideNamesTheFirstPassword()
     {
         const HelpTopic topic = ShellHelp::launcherOverview();
-        QCOMPARE(topic.title, QStringLiteral("Uno sguardo ad Tornevo"));
+        QCOMPARE(topic.title, QStringLiteral("Uno sguardo a Tornevo"));
         QCOMPARE(topic.paragraphs.size(), 60);
         QVERIFY(topic.paragraphs.first().startsWith(
             QStringLiteral("Tornevo è un software progettato per calcolare e riepilogare i chilometri percorsi e i "
@@ -93,6 +93,14 @@ private slots:
         for (const QString &paragraph : topic.paragraphs)
             QCOMPARE(Text::trimmed(paragraph), paragraph);
         QVERIFY(topic.text().contains(QStringLiteral(".\r\n\r\nDalla schermata principale")));
+        // The scheduler's alert as it sounds: Avviso.mp3 when there is one, else
+        // the program's own chime; nothing without an audio device.
+        const QStringList alert = topic.paragraphs.filter(QStringLiteral("Avviso.mp3"));
+        QCOMPARE(alert.size(), 1);
+        QVERIFY2(alert.first().contains(QStringLiteral("altrimenti il breve segnale acustico del programma stesso")),
+            qPrintable(alert.first()));
+        QVERIFY2(alert.first().contains(QStringLiteral("senza dispositivo audio l'avviso resta silenzioso")),
+            qPrintable(alert.first()));
     }
 };
 

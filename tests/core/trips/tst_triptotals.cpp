@@ -112,8 +112,13 @@ private slots:
                                               << "12350" << QStringList { "12500", "12350", "-150" };
         QTest::newRow("empty readings") << ""
                                         << " " << QStringList { "0", "0", "0" };
+        // No return reading yet: no distance, never a negative one.
         QTest::newRow("only departure") << "100"
-                                        << "" << QStringList { "100", "0", "-100" };
+                                        << "" << QStringList { "100", "0", "0" };
+        QTest::newRow("return reading 0 on a trip under way") << "128400"
+                                                               << "0" << QStringList { "128400", "0", "0" };
+        QTest::newRow("return reading of zeros") << "128400"
+                                                 << "000" << QStringList { "128400", "000", "0" };
         QTest::newRow("no number") << "12a"
                                    << "200" << QStringList { "0", "0", "0" };
         QTest::newRow("fifteen digits") << "0"
@@ -127,6 +132,48 @@ private slots:
         QFETCH(QStringList, expected);
         const auto out = TripTotals::computeDistance({ departure, arrival, QStringLiteral("7") });
         QCOMPARE((QStringList { out.departure, out.arrival, out.distance }), expected);
+    }
+
+    void litresRoundedToWholeOnLeaving_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("half goes up") << "28,5" << "29";
+        QTest::newRow("below half goes down") << "28,49" << "28";
+        QTest::newRow("half a litre") << "0,5" << "1";
+        QTest::newRow("trailing comma") << "28," << "28";
+        QTest::newRow("whole litres as typed") << "40" << "40";
+        QTest::newRow("empty") << " " << "0";
+        QTest::newRow("two commas") << "1,2,3" << "0";
+        QTest::newRow("lone comma") << "," << "0";
+    }
+    void litresRoundedToWholeOnLeaving()
+    {
+        QFETCH(QString, typed);
+        QTEST(TripTotals::wholeLitresOnLeave(typed), "kept");
+    }
+
+    void negativeDistanceIsAskedAbout_data()
+    {
+        QTest::addColumn<QStringList>("odometer"); // departure, arrival, distance
+        QTest::addColumn<bool>("inProgress");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("completed, return below departure")
+            << QStringList { "12500", "12350", "-150" } << false
+            << "Attenzione: i km al rientro (12350) sono inferiori ai km alla partenza (12500) e i km percorsi "
+               "risultano negativi (-150).\n\r\n\rSi vuole salvare comunque la scheda?";
+        QTest::newRow("under way") << QStringList { "12500", "12350", "-150" } << true << "";
+        QTest::newRow("forward") << QStringList { "12350", "12500", "150" } << false << "";
+        QTest::newRow("no return reading") << QStringList { "12500", "0", "0" } << false << "";
+    }
+    void negativeDistanceIsAskedAbout()
+    {
+        QFETCH(QStringList, odometer);
+        QFETCH(bool, inProgress);
+        QFETCH(QString, question);
+        const auto asked
+            = TripTotals::negativeDistanceQuestion({ odometer.at(0), odometer.at(1), odometer.at(2) }, inProgress);
+        QCOMPARE(asked.value_or(QString()), question);
     }
 
     void storable_data()

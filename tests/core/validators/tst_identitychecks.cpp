@@ -221,9 +221,17 @@ private slots:
             QStringLiteral("Il numero di partita IVA digitato risulta VALIDO.\r\n\r\nE' stato "
                            "rilasciato dall'Ufficio IVA del Comune di Monza (Milano 2)."));
         QVERIFY(valid.closesWindow);
-        // No office for 000: the sentence ends with a blank and the full stop.
-        QVERIFY(VatNumber::verdict(VatNumber::check(QStringLiteral("00000000000")))
-                    .text.endsWith(QStringLiteral("dall'Ufficio IVA del Comune di .")));
+        // An office code the table does not hold is said to be unknown, never
+        // named as an empty town.
+        for (const char *number : { "00000000000", "00000001107" }) {
+            const Verdict unknown = VatNumber::verdict(VatNumber::check(QString::fromLatin1(number)));
+            QCOMPARE(unknown.kind, Verdict::Kind::Information);
+            QCOMPARE(unknown.text,
+                QStringLiteral("Il numero di partita IVA digitato risulta VALIDO.\r\n\r\nIl codice %1 dell'Ufficio "
+                               "IVA che lo ha rilasciato non corrisponde a nessun ufficio conosciuto.")
+                    .arg(QString::fromLatin1(number).mid(7, 3)));
+            QVERIFY(unknown.closesWindow);
+        }
         const Verdict wrong = VatNumber::verdict({ VatNumber::Outcome::Wrong, {} });
         QCOMPARE(wrong.kind, Verdict::Kind::Warning);
         QCOMPARE(wrong.text,
@@ -234,6 +242,24 @@ private slots:
     }
 
     // ---- payment card ----
+
+    void cardNumberMasked_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("shown");
+        const QString bullets = QStringLiteral("\u2022\u2022\u2022\u2022");
+        QTest::newRow("sixteen digits") << "4111111111111111" << bullets + ' ' + bullets + ' ' + bullets + " 1111";
+        QTest::newRow("fifteen digits") << "378282246310005" << bullets + ' ' + bullets + ' ' + bullets + " 0005";
+        QTest::newRow("digits among blanks") << " 4111 1111 1111 1234 " << bullets + ' ' + bullets + ' ' + bullets + " 1234";
+        QTest::newRow("four digits show none") << "1234" << bullets;
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("no digits: no card number") << " n/d " << "n/d";
+    }
+    void cardNumberMasked()
+    {
+        QFETCH(QString, number);
+        QTEST(PaymentCard::masked(number), "shown");
+    }
 
     void cardCleaningAndLuhn()
     {

@@ -249,6 +249,8 @@ private slots:
                                    << QStringList { "50", "180", "72,50" };
         QTest::newRow("one destination") << "" << "roma" << QStringList { "XY999ZZ" } << "- - -" << "1"
                                          << QStringList { "35", "80", "52,25" };
+        QTest::newRow("one plate, destination of blanks") << "AB123CD" << " " << QStringList { "AB123CD", "AB123CD" }
+                                                          << "AB123CD" << "1" << QStringList { "50", "180", "72,50" };
         QTest::newRow("nothing in the period") << "QQ" << "" << QStringList {} << "QQ" << "1"
                                                << QStringList { "0", "0", "0,00" };
     }
@@ -261,7 +263,7 @@ private slots:
         TempProgramFolder folder;
         addTrips({
             trip("01/03/2026", "AB123CD", "Milano", "40", "120", "60,50"),
-            trip("15/03/2026", "XY999ZZ", "Roma", "35", "80", "52,25"),
+            trip("15/03/2026", "XY999ZZ", "Roma centro", "35", "80", "52,25"),
             trip("31/03/2026", "AB123CD", "Torino", "10", "60", "12"),
             trip("01/04/2026", "AB123CD", "Milano", "99", "99", "99,00"),
         });
@@ -305,6 +307,57 @@ private slots:
             QStringList { "Attenzione: 2 schede dell'archivio non sono state lette perché danneggiate (schede n. 2, "
                           "4) e sono state saltate.\n\r\n\rTutte le altre schede sono state lette regolarmente." });
         QCOMPARE(messages.lastKind(), Messages::Kind::Warning);
+    }
+
+    // A trip saved under way (no return reading yet) or with a negative
+    // distance is listed, but its kilometres never lower the total: the window
+    // and the print say which trips were left out of it.
+    void kilometresOfTripsUnderWayAreLeftOut()
+    {
+        TempProgramFolder folder;
+        TripFields underWay = trip("05/03/2026", "AB123CD", "Roma", "20", "-128400", "30,00");
+        underWay.insert("InCorso", "Sì");
+        addTrips({ trip("01/03/2026", "AB123CD", "Milano", "40", "120", "60,50"), underWay,
+            trip("20/03/2026", "AB123CD", "Torino", "10", "-150", "12,00") });
+        QTemporaryDir output;
+        const QString pdf = output.filePath("riepilogo.pdf");
+        ReportOutput::setDialogHook([&](ReportOutput::Dialog, QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        MessageRecorder messages;
+        TfrmMenuRiepCosti menu;
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        choosePeriod(menu, "01", "Marzo", "31", "Marzo");
+        const QString note = QStringLiteral(
+            "Il totale dei km percorsi esclude 1 viaggio in corso (km al rientro non ancora noti) e 1 viaggio con km "
+            "percorsi negativi (km al rientro inferiori a quelli alla partenza).");
+        QString shownNote;
+        bool noteVisible = false;
+        const Shown shown = showSummary(menu, [&](TfrmRiepCosti &summary) {
+            shownNote = summary.lblKmEsclusi->text();
+            noteVisible = summary.lblKmEsclusi->isVisible();
+            summary.btnStampa->click();
+        });
+        QCOMPARE(shown.lines.size(), 3);
+        QCOMPARE(QStringList({ shown.litres, shown.kilometres, shown.cost }), (QStringList { "70", "120", "102,50" }));
+        QCOMPARE(shownNote, note);
+        QVERIFY(noteVisible);
+        QCOMPARE(messages.texts(), QStringList { "Si vuole stampare il presente riepilogo?" });
+        const QStringList lines = pdfLines(pdfPages(pdf).join(u'\n'));
+        QVERIFY(lines.contains("KM PERCORSI: 120"));
+        QVERIFY(lines.join(u' ').contains(QStringLiteral("esclude 1 viaggio in corso")));
+
+        // With every trip counted there is nothing to say.
+        choosePeriod(menu, "01", "Marzo", "04", "Marzo");
+        showSummary(menu, [&](TfrmRiepCosti &summary) {
+            shownNote = summary.lblKmEsclusi->text();
+            noteVisible = summary.lblKmEsclusi->isVisible();
+        });
+        QCOMPARE(shownNote, QString());
+        QVERIFY(!noteVisible);
     }
 
     void findRemembersItsTextAcrossSummaries()

@@ -412,6 +412,11 @@ private slots:
                                               << "01234567890"
                                               << "TfrmPartitaIva"
                                               << "txtPartitaIva";
+        QTest::newRow("company code of 16 digits: given whole") << "btnCodFisc"
+                                                                << "CodFisc"
+                                                                << "0123456789012345"
+                                                                << "TfrmPartitaIva"
+                                                                << "txtPartitaIva";
         QTest::newRow("blank fiscal code") << "btnCodFisc"
                                            << "CodFisc"
                                            << ""
@@ -454,6 +459,28 @@ private slots:
         QCOMPARE(opened, window);
         QCOMPARE(given, text);
         QCOMPARE(edit(field)->text(), text); // the card is not changed
+    }
+
+    // A digits-only fiscal code longer than a VAT number is checked as it is:
+    // the length warning, never the verdict on its first eleven digits.
+    void overLongDigitCodeGetsTheLengthWarning()
+    {
+        edit(QStringLiteral("CodFisc"))->setText(QStringLiteral("0015956036612"));
+        QString given;
+        bool stayedOpen = false;
+        whenModalShown([&](QWidget *modal) {
+            auto *window = qobject_cast<TfrmPartitaIva *>(modal);
+            QVERIFY(window);
+            given = window->txtPartitaIva->text();
+            QTest::mouseClick(window->btnControlla, Qt::LeftButton);
+            stayedOpen = window->isVisible();
+            window->reject();
+        });
+        click(m_editor->btnCodFisc);
+        QCOMPARE(given, QStringLiteral("0015956036612"));
+        QCOMPARE(m_messages->texts(),
+            QStringList { "Attenzione: la partita IVA deve essere composta da 11 caratteri numerici." });
+        QVERIFY(stayedOpen);
     }
 
     void emailButton_data()

@@ -80,6 +80,9 @@ private slots:
         QCOMPARE(window.cell(0, 24), QStringLiteral("No"));
         QCOMPARE(window.cell(1, 24), QStringLiteral("Sì"));
         QCOMPARE(window.cell(2, 0), QStringLiteral("3"));
+        // The card number shows only its last four digits.
+        QCOMPARE(window.cell(0, 13), QStringLiteral("\u2022\u2022\u2022\u2022 \u2022\u2022\u2022\u2022 \u2022\u2022\u2022\u2022 1111"));
+        QCOMPARE(window.cell(1, 13), QString());
     }
 
     void exportWritesTheGoldenFile_data()
@@ -106,6 +109,7 @@ private slots:
         const QString path = folder.file(QStringLiteral("Conducenti.xls"));
         const QByteArray written = readFileBytes(path);
         QCOMPARE(written, golden(goldenFile));
+        QVERIFY(!written.contains("4111111111111111"));
         QCOMPARE(g_opened, QStringList { path });
         // A header row and one row per driver (ten when empty), 25 cells each.
         QCOMPARE(written.count("<tr>"), empty ? 11 : 4);

@@ -97,8 +97,14 @@ private slots:
         QVERIFY2(lines.contains(QStringLiteral("SCHEDA ANAGRAFICA CONDUTTORE")), qPrintable(lines.join(u'\n')));
         QVERIFY(lines.contains(QStringLiteral("Cognome e nome: Rossi Mario")));
         QVERIFY(lines.contains(QStringLiteral("Città: Torino TO")));
-        // An empty expiry still prints the separator.
-        QVERIFY(lines.contains(QStringLiteral("Carta di credito n. 4111111111111111 Scadenza:")));
+        // The card shows only its last four digits; an empty expiry still prints
+        // the separator.
+        QVERIFY2(lines.contains(QStringLiteral("Carta di credito n. \u2022\u2022\u2022\u2022 \u2022\u2022\u2022\u2022 "
+                                               "\u2022\u2022\u2022\u2022 1111 Scadenza:")),
+            qPrintable(lines.join(u'\n')));
+        QVERIFY(!pages.first().contains(QStringLiteral("4111111111111111")));
+        // The editor keeps the whole number.
+        QCOMPARE(editor.fieldText("Carta"), QStringLiteral("4111111111111111"));
         QVERIFY(lines.contains(QStringLiteral("PEC: rossi@pec.it")));
         QVERIFY(lines.contains(QStringLiteral("Note: Solo turni diurni")));
         QVERIFY(lines.contains(QStringLiteral("Partita IVA:")));

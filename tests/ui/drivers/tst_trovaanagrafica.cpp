@@ -89,6 +89,9 @@ private slots:
                                       << QStringList { "Rossi Mario" };
         QTest::newRow("blank typed is part of the text")
             << QMap<QString, QString> { { "txtConducente", "rossi " } } << QStringList { "Rossi Mario" };
+        QTest::newRow("a box of blanks is not in use")
+            << QMap<QString, QString> { { "txtConducente", " " }, { "txtCitta", "tor" } }
+            << QStringList { "Bianchi", "Rossi Mario" };
         QTest::newRow("schedule") << QMap<QString, QString> { { "txtProgramma", "AGO" } }
                                   << QStringList { "Bianchi" };
         QTest::newRow("nothing") << QMap<QString, QString> { { "txtTarga", "ZZ" } } << QStringList {};
@@ -182,6 +185,28 @@ private slots:
         QTest::mouseClick(editor.cmdTrova, Qt::LeftButton);
         QCOMPARE(editor.lblPosizione->text(), QStringLiteral("2"));
         QCOMPARE(editor.fieldText("Via"), QStringLiteral("seconda"));
+    }
+
+    // A later driver whose line reads the same but who does not match the
+    // criteria is not loaded in place of the one listed.
+    void pickLoadsOnlyAListedRecord()
+    {
+        TempProgramFolder folder;
+        addDrivers({ { { "Conducente", "Neri" }, { "CodFisc", "NREAAA" }, { "Via", "prima" } },
+            { { "Conducente", "Neri" }, { "CodFisc", "NREBBB" }, { "Via", "seconda" } } });
+        TfrmAnagrafica editor;
+        editor.show();
+        whenModalShown([](QWidget *modal) {
+            auto *window = qobject_cast<TfrmTrovaAnagrafica *>(modal);
+            QTest::keyClicks(window->txtCodFisc, QStringLiteral("aaa"));
+            QTest::mouseClick(window->btnCerca, Qt::LeftButton);
+            QCOMPARE(window->lstRecords->count(), 1);
+            window->lstRecords->setCurrentRow(0);
+            emit window->panContainer->lineActivated();
+        });
+        QTest::mouseClick(editor.cmdTrova, Qt::LeftButton);
+        QCOMPARE(editor.lblPosizione->text(), QStringLiteral("1"));
+        QCOMPARE(editor.fieldText("Via"), QStringLiteral("prima"));
     }
 };
 

@@ -164,7 +164,7 @@ private slots:
                                     QCOMPARE(guide->windowTitle(), QStringLiteral(" Guida all'utilizzo del software"));
                                     QCOMPARE(guide->size(), QSize(670, 572));
                                     QCOMPARE(guide->parentWidget(), &launcher());
-                                    QCOMPARE(guide->lblTitolo->text(), QStringLiteral("Uno sguardo ad Tornevo"));
+                                    QCOMPARE(guide->lblTitolo->text(), QStringLiteral("Uno sguardo a Tornevo"));
                                     QCOMPARE(guide->txtGuida->toPlainText(), topic.paragraphs.join(u"\n\n"));
                                     QVERIFY(guide->txtGuida->isReadOnly());
                                 });

@@ -285,14 +285,36 @@ private slots:
         QVERIFY(m_messages->shown().isEmpty());
     }
 
+    // A receipt's decimal litres are rounded to whole litres on leaving the
+    // field, so what is shown is what the record keeps and the totals add.
+    void decimalLitresAreRoundedOnLeaving()
+    {
+        fillMandatory();
+        typeInto(QStringLiteral("Litri01"), QStringLiteral("28,5"));
+        QCOMPARE(text("Litri01"), QStringLiteral("29"));
+        typeInto(QStringLiteral("Litri02"), QStringLiteral("12,4"));
+        QCOMPARE(text("Litri02"), QStringLiteral("12"));
+        click(m_editor->cmdSalva);
+        QCOMPARE(m_messages->texts(), QStringList { kInserted });
+        QCOMPARE(text("LitriTot"), QStringLiteral("41"));
+        const QByteArray record = readFileBytes(archive());
+        QCOMPARE(fieldBytes(record, "Litri01"), QByteArray("\x02"
+                                                         "29"));
+        QCOMPARE(fieldBytes(record, "LitriTot"), QByteArray("\x02"
+                                                          "41"));
+        // The help says how decimal litres are kept.
+        QVERIFY(serviziHelp().paragraphs.join(u' ').contains(
+            QStringLiteral("all'uscita dalla casella vengono arrotondati al litro intero (28,5 diventa 29)")));
+    }
+
     void numberFieldsTakeDigitsOnly_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("litres: letters, minus, full stop, blank, comma") << "Litri01"
-                                                                         << "4a-. ,5"
-                                                                         << "45";
+        QTest::newRow("litres: letters, minus, full stop, blank; the comma is let in") << "Litri01"
+                                                                                       << "4a-. ,5"
+                                                                                       << "4,5";
         QTest::newRow("amount takes the comma") << "Importo01"
                                                 << "1x2,5-"
                                                 << "12,5";
@@ -379,34 +401,36 @@ private slots:
     void totalsThatDoNotFitAreNotSaved_data()
     {
         QTest::addColumn<QStringList>("litres");
-        QTest::addColumn<QString>("kmRientro");
+        QTest::addColumn<QStringList>("odometer"); // departure, return
         QTest::addColumn<QString>("shownTotal");
         QTest::addColumn<QString>("message");
-        QTest::newRow("litres") << QStringList(5, QStringLiteral("99999")) << "0"
+        QTest::newRow("litres") << QStringList(5, QStringLiteral("99999")) << QStringList { "0", "0" }
                                 << "499995"
                                 << "Attenzione: il valore 499995 del campo \"Tot. litri\" supera i 5 caratteri che "
                                    "il campo può contenere e la scheda non può essere salvata.\n\r\n\rVerificare i "
                                    "litri indicati nei rifornimenti.";
-        QTest::newRow("just fits") << QStringList { "99999" } << "0"
+        QTest::newRow("just fits") << QStringList { "99999" } << QStringList { "0", "0" }
                                    << "99999"
                                    << "";
-        QTest::newRow("distance") << QStringList {} << "999999999999999"
+        QTest::newRow("distance") << QStringList {} << QStringList { "999999999999999", "1" }
                                   << "0"
-                                  << "Attenzione: il valore -999999999999999 del campo \"Km percorsi\" supera i 15 "
+                                  << "Attenzione: il valore -999999999999998 del campo \"Km percorsi\" supera i 15 "
                                      "caratteri che il campo può contenere e la scheda non può essere "
                                      "salvata.\n\r\n\rVerificare i chilometri alla partenza e al rientro.";
     }
     void totalsThatDoNotFitAreNotSaved()
     {
         QFETCH(QStringList, litres);
-        QFETCH(QString, kmRientro);
+        QFETCH(QStringList, odometer);
         QFETCH(QString, shownTotal);
         QFETCH(QString, message);
         fillMandatory();
         for (int i = 0; i < litres.size(); ++i)
             typeInto(QStringLiteral("Litri0%1").arg(i + 1), litres.at(i));
-        // Departure above return: a negative distance of fifteen digits and a sign.
-        typeInto(QStringLiteral("KmPartenza"), kmRientro);
+        // Departure above return: a negative distance of fifteen digits and a sign,
+        // refused before any question about it.
+        typeInto(QStringLiteral("KmPartenza"), odometer.at(0));
+        typeInto(QStringLiteral("KmRientro"), odometer.at(1));
         click(m_editor->cmdSalva);
         QCOMPARE(text("LitriTot"), shownTotal);
         if (message.isEmpty()) {
@@ -418,6 +442,66 @@ private slots:
         QCOMPARE(m_messages->lastKind(), Messages::Kind::Warning);
         QCOMPARE(m_editor->lblPosizione->text(), QString());
         QVERIFY(readFileBytes(archive()).isEmpty());
+    }
+
+    // A trip saved under way has no return reading yet: its distance is 0, never
+    // the departure reading with a minus sign.
+    void noReturnReadingGivesNoDistance()
+    {
+        fillMandatory();
+        typeInto(QStringLiteral("KmPartenza"), QStringLiteral("128400"));
+        click(m_editor->btnCalcolaKm);
+        QCOMPARE(text("KmPercorsi"), QStringLiteral("0"));
+        m_editor->chkInCorso->setChecked(true);
+        typeInto(QStringLiteral("KmRientro"), QString());
+        click(m_editor->cmdSalva);
+        QCOMPARE(m_messages->texts(), QStringList { kInserted });
+        QCOMPARE(text("KmPercorsi"), QStringLiteral("0"));
+        QCOMPARE(fieldBytes(readFileBytes(archive()), "KmPercorsi"), QByteArray("\x01"
+                                                                              "0"));
+    }
+
+    // A completed trip whose return reading is below the departure reading is
+    // saved only when the user confirms it.
+    void returnBelowDepartureAsksBeforeSaving_data()
+    {
+        QTest::addColumn<bool>("inProgress");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("completed, No") << false << false << false;
+        QTest::newRow("completed, Yes") << false << true << true;
+        QTest::newRow("under way: not asked") << true << false << true;
+    }
+    void returnBelowDepartureAsksBeforeSaving()
+    {
+        QFETCH(bool, inProgress);
+        QFETCH(bool, answer);
+        QFETCH(bool, written);
+        fillMandatory();
+        typeInto(QStringLiteral("KmPartenza"), QStringLiteral("12500"));
+        typeInto(QStringLiteral("KmRientro"), QStringLiteral("12350"));
+        m_editor->chkInCorso->setChecked(inProgress);
+        m_messages->answerNext(answer);
+        click(m_editor->cmdSalva);
+        const QString question = QStringLiteral(
+            "Attenzione: i km al rientro (12350) sono inferiori ai km alla partenza (12500) e i km percorsi "
+            "risultano negativi (-150).\n\r\n\rSi vuole salvare comunque la scheda?");
+        QStringList expected;
+        if (!inProgress)
+            expected << question;
+        if (written)
+            expected << kInserted;
+        QCOMPARE(m_messages->texts(), expected);
+        QCOMPARE(text("KmPercorsi"), QStringLiteral("-150"));
+        if (!written) {
+            QCOMPARE(m_messages->lastKind(), Messages::Kind::Question);
+            QVERIFY(readFileBytes(archive()).isEmpty());
+            QCOMPARE(m_editor->lblPosizione->text(), QString());
+            QCOMPARE(QApplication::focusWidget(), edit(QStringLiteral("KmRientro")));
+            return;
+        }
+        QCOMPARE(fieldBytes(readFileBytes(archive()), "KmPercorsi"), QByteArray("\x04"
+                                                                              "-150"));
     }
 
     void unreadableNumbersOfAnotherToolAreZeroedBeforeSaving()

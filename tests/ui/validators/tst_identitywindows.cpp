@@ -242,9 +242,12 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString valid = QStringLiteral("Il numero di partita IVA digitato risulta VALIDO.\r\n\r\nE' stato "
                                              "rilasciato dall'Ufficio IVA del Comune di ");
-        QTest::newRow("eleven zeros") << "00000000000" << Messages::Kind::Information << valid + ".";
+        const QString unknown = QStringLiteral("Il numero di partita IVA digitato risulta VALIDO.\r\n\r\nIl codice %1 "
+                                               "dell'Ufficio IVA che lo ha rilasciato non corrisponde a nessun ufficio "
+                                               "conosciuto.");
+        QTest::newRow("eleven zeros") << "00000000000" << Messages::Kind::Information << unknown.arg("000");
         QTest::newRow("office 120") << "00000001206" << Messages::Kind::Information << valid + "Bologna 2.";
-        QTest::newRow("office 110") << "00000001107" << Messages::Kind::Information << valid + ".";
+        QTest::newRow("office 110") << "00000001107" << Messages::Kind::Information << unknown.arg("110");
         QTest::newRow("one digit wrong") << "00159560367" << Messages::Kind::Warning << kWrongVat;
     }
     void vatNumberVerdicts()
