@@ -13,6 +13,7 @@
 #include "framework/ProgramFolder.h"
 #include "framework/RecordFile.h"
 #include "framework/ScanTally.h"
+#include "framework/Settings.h"
 #include "framework/Text.h"
 #include "scheduler/SchedaScadenza.h"
 #include "scheduler/SchedulerLists.h"
@@ -22,7 +23,9 @@
 #include "validators/IbanCheck.h"
 #include "validators/VatNumberCheck.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -199,6 +202,54 @@ ScanTally exportRows(const ExportSource &source, const QString &year, QList<QStr
     return ExcelExport::collectRows(file, setup, rows);
 }
 
+// Where writing `target` would put the bytes: symbolic links followed (the
+// export writes through them), the folders made canonical.
+QString landingPath(const QString &target)
+{
+    QString path = QFileInfo(target).absoluteFilePath();
+    for (int hops = 0; hops < 40 && QFileInfo(path).isSymLink(); ++hops)
+        path = QFileInfo(path).symLinkTarget();
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
+}
+
+bool isProgramFile(const QString &name)
+{
+    static const QRegularExpression archive(QStringLiteral("^(.*\\.pro|\\d{4}\\.sca|unins000\\.dll|%1)$")
+                                                .arg(QRegularExpression::escape(QString::fromLatin1(Settings::kFileName))),
+        QRegularExpression::CaseInsensitiveOption);
+    return archive.match(name).hasMatch();
+}
+
+// Why the export must not be written to `target`, or nothing when it may: an
+// export never replaces an archive, the password store, the settings, a photo
+// or an attachment, nor anything that is not a plain file.
+std::optional<QString> refusedTarget(const QString &target)
+{
+    const QString path = landingPath(target);
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("il file \"%1\" è un collegamento che non porta a un file.").arg(target);
+    if (isProgramFile(info.fileName()))
+        return QStringLiteral("il file \"%1\" è un archivio di Tornevo e l'esportazione non lo sostituisce: "
+                              "indicare un altro file.")
+            .arg(target);
+    const QString folder = QFileInfo(ProgramFolder::path()).canonicalFilePath();
+    if (!folder.isEmpty()) {
+        for (const char *sub : { "Autoparco", "Documenti_Allegati" }) {
+            const QString kept = folder + u'/' + QLatin1String(sub);
+            if (path == kept || path.startsWith(kept + u'/'))
+                return QStringLiteral("il file \"%1\" è nella cartella %2 del programma, che l'esportazione non "
+                                      "tocca: indicare un altro file.")
+                    .arg(target, QLatin1String(sub));
+        }
+    }
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("\"%1\" esiste e non è un file ordinario: indicare un altro file.").arg(target);
+    return std::nullopt;
+}
+
 void writeAside(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
@@ -222,6 +273,8 @@ int exportArchive(const Arguments &args, const Output &output)
     const QString target = args.value(QStringLiteral("-o"));
     if (target.isEmpty())
         throw UsageError { QStringLiteral("indicare il file da scrivere con -o FILE.") };
+    if (const auto refused = refusedTarget(target))
+        throw UsageError { *refused };
 
     const ExportSetup &setup = source->setup();
     QString year = QString::number(Clock::today().year());

@@ -6,13 +6,20 @@
 #include "deadlines/Deadlines.h"
 #include "framework/Clock.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 // The command-line companion run as a process on small archives.
 class TestCli : public QObject
 {
     Q_OBJECT
+
+    static constexpr QDir::Filters kAll = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
 
     struct Run {
         int status = -1;
@@ -274,6 +281,101 @@ private slots:
         result = run({ "esporta", "veicoli", "-o", folder.file(QStringLiteral("no/such/dir/x.csv")), "--cartella",
             folder.path() });
         QCOMPARE(result.status, 3);
+    }
+
+    // An export never lands on the program's own files, directly or through a
+    // link, nor replaces what is not a plain file; what was there stays as it was.
+    void exportRefusesProgramFiles_data()
+    {
+        QTest::addColumn<QString>("target"); // relative to the program folder
+        QTest::addColumn<QString>("link"); // made to point at target, and given as -o instead; "" for none
+        QTest::newRow("vehicle archive") << "Parco_Automezzi.pro" << "";
+        QTest::newRow("trip archive, other case") << "REGISTRO_VIAGGI.PRO" << "";
+        QTest::newRow("archive through a link") << "Parco_Automezzi.pro" << "veicoli.csv";
+        QTest::newRow("year file") << "2026.sca" << "";
+        QTest::newRow("password store") << "unins000.dll" << "";
+        QTest::newRow("settings") << "Impostazioni.ini" << "";
+        QTest::newRow("photo folder") << "Autoparco/Scheda_Veicolo_1.jpg" << "";
+        QTest::newRow("new file in the photo folder") << "Autoparco/nuovo.csv" << "";
+        QTest::newRow("attachment through a link") << "Documenti_Allegati/fattura.pdf" << "fattura.csv";
+        QTest::newRow("pipe") << "coda" << "";
+        QTest::newRow("folder") << "Autoparco" << "";
+    }
+    void exportRefusesProgramFiles()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, link);
+        TempProgramFolder folder;
+        fleet();
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("Autoparco")));
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("Documenti_Allegati")));
+        const QString path = folder.file(target);
+        if (target == QLatin1String("coda")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (target != QLatin1String("Autoparco") && !QFile::exists(path)) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("dati");
+        }
+        const QByteArray before = QFileInfo(path).isFile() ? readFileBytes(path) : QByteArray();
+        QString output = path;
+        if (!link.isEmpty()) {
+            output = folder.file(link);
+            QVERIFY(QFile::link(path, output));
+        }
+        const QStringList entries = QDir(folder.path()).entryList(kAll);
+        const Run result = run({ "esporta", "veicoli", "-o", output, "--cartella", folder.path() });
+        QCOMPARE(result.status, 2);
+        QVERIFY2(result.err.startsWith(QStringLiteral("tornevo-cli: ")), qPrintable(result.err));
+        QVERIFY(result.out.isEmpty());
+        if (QFileInfo(path).isFile())
+            QCOMPARE(readFileBytes(path), before);
+        if (target == QLatin1String("coda"))
+            QVERIFY(!QFileInfo(path).isFile() && QFileInfo::exists(path));
+        if (!link.isEmpty())
+            QVERIFY(QFileInfo(output).isSymLink());
+        // Nothing written aside was left behind either.
+        QCOMPARE(QDir(folder.path()).entryList(kAll), entries);
+    }
+
+    // A command that reads never writes into the folder it reads: a missing
+    // archive reads as empty and stays missing.
+    void readingCommandsCreateNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::newRow("due dates") << QStringList { "scadenze" } << 0;
+        QTest::newRow("summary") << QStringList { "riepilogo", "--dal", "01/01/2026", "--al", "31/12/2026" } << 0;
+        QTest::newRow("consumption") << QStringList { "consumi" } << 0;
+        QTest::newRow("json summary")
+            << QStringList { "riepilogo", "--dal", "01/01/2026", "--al", "31/12/2026", "--formato", "json" } << 0;
+        QTest::newRow("export of trips") << QStringList { "esporta", "viaggi", "-o", "@/viaggi.csv" } << 0;
+        QTest::newRow("export of drivers as xls") << QStringList { "esporta", "conducenti", "-o", "@/c.xls" } << 0;
+        QTest::newRow("export of a missing year") << QStringList { "esporta", "scadenzario", "-o", "@/s.csv" } << 3;
+    }
+    void readingCommandsCreateNothing()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        TempProgramFolder folder;
+        QTemporaryDir elsewhere;
+        arguments.replaceInStrings(QStringLiteral("@"), elsewhere.path());
+        const Run result = run(arguments + QStringList { "--cartella", folder.path() });
+        QCOMPARE(result.status, status);
+        QCOMPARE(QDir(folder.path()).entryList(kAll), QStringList());
+    }
+
+    void emptyFolderNameIsAUsageError()
+    {
+        TempProgramFolder folder;
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        const Run result = run({ "scadenze", "--cartella", "" });
+        QDir::setCurrent(before);
+        QCOMPARE(result.status, 2);
+        QVERIFY(result.out.isEmpty());
+        QVERIFY2(result.err.startsWith(QStringLiteral("tornevo-cli: ")), qPrintable(result.err));
+        QCOMPARE(QDir(folder.path()).entryList(kAll), QStringList());
     }
 };
 
