@@ -130,6 +130,9 @@ struct Slot {
 template <typename Less>
 void stableSort(Slot *first, Slot *last, Less less)
 {
+    // Nothing to order; `first` may be null for an empty list.
+    if (last - first < 2)
+        return;
     if (last - first > 16) {
         std::stable_sort(first, last, less);
         return;
@@ -179,6 +182,8 @@ void sortFrom(const QStringList &lines, Slot *first, Slot *last, qsizetype depth
 
 void sort(QStringList &lines)
 {
+    if (lines.size() < 2)
+        return;
     std::vector<Slot> order;
     order.reserve(size_t(lines.size()));
     for (qsizetype i = 0; i < lines.size(); ++i)
