@@ -74,7 +74,8 @@ int dueDates(const Arguments &args, const Output &output)
 {
     if (!args.positional.isEmpty())
         throw UsageError { QStringLiteral("argomento inatteso \"%1\".").arg(args.positional.first()) };
-    int days = 7;
+    // The notice the clerk set in the program, unless the command line gives one.
+    int days = Settings().noticeDays();
     if (args.has(QStringLiteral("--giorni"))) {
         bool ok = false;
         days = args.value(QStringLiteral("--giorni")).toInt(&ok);
@@ -469,7 +470,8 @@ const QList<Command> &commands()
         { QStringLiteral("scadenze"), QStringLiteral("scadenze [--giorni N] [--oggi gg/mm/aaaa]"),
             QStringLiteral("Scadenze dei veicoli entro N giorni o già passate e appuntamenti imminenti dello scadenzario."),
             QStringLiteral("  --giorni N            giorni di preavviso per revisione, tagliando, assicurazione e bollo "
-                           "(predefinito: 7); gli appuntamenti usano il preavviso di ciascuno\n"
+                           "(predefinito: il preavviso impostato nel programma, 7 se non impostato); gli appuntamenti usano il "
+                           "preavviso di ciascuno\n"
                            "  --oggi gg/mm/aaaa     giorno di riferimento (predefinito: oggi)\n"
                            "Esce con 1 quando trova almeno una scadenza, con 0 quando non ne trova."),
             { { QStringLiteral("--giorni") }, { QStringLiteral("--oggi") } }, dueDates },

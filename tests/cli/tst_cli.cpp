@@ -5,6 +5,7 @@
 #include "VehicleArchive.h"
 #include "deadlines/Deadlines.h"
 #include "framework/Clock.h"
+#include "framework/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -86,6 +87,42 @@ private slots:
         // The vehicle with a deadline that is no date is counted, once.
         QVERIFY2(result.err.startsWith(QStringLiteral("Attenzione: una scheda dell'archivio non è stata letta")),
             qPrintable(result.err));
+    }
+
+    // Without --giorni the notice is the one the clerk set in the program.
+    void dueDatesUseTheNoticeOfTheSettings_data()
+    {
+        QTest::addColumn<QString>("setting"); // "" for none
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("plates");
+        QTest::newRow("not set: seven days") << QString() << QStringList {}
+                                             << QStringList { "AA111AA", "BB222BB", "AA111AA" };
+        QTest::newRow("two days") << QStringLiteral("2") << QStringList {} << QStringList { "AA111AA", "BB222BB" };
+        QTest::newRow("thirty days") << QStringLiteral("30") << QStringList {}
+                                     << QStringList { "AA111AA", "BB222BB", "AA111AA" };
+        QTest::newRow("sixty days") << QStringLiteral("60") << QStringList {}
+                                    << QStringList { "AA111AA", "BB222BB", "AA111AA", "CC333CC" };
+        QTest::newRow("the command line wins") << QStringLiteral("60") << QStringList { "--giorni", "0" }
+                                               << QStringList { "AA111AA" };
+    }
+    void dueDatesUseTheNoticeOfTheSettings()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, plates);
+        TempProgramFolder folder;
+        fleet();
+        if (!setting.isEmpty())
+            QVERIFY(Settings().setValue(QString::fromLatin1(Settings::kNoticeDays), setting));
+        const QByteArray settingsBefore = readFileBytes(Settings().path());
+        const Run result = run(QStringList { "scadenze", "--cartella", folder.path(), "--oggi", "10/05/2026",
+                                   "--formato", "csv" }
+            + options);
+        QStringList found;
+        for (const QString &line : result.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(1))
+            found.append(line.section(u';', 2, 2));
+        QCOMPARE(found, plates);
+        QCOMPARE(readFileBytes(Settings().path()), settingsBefore);
     }
 
     // The same vehicles as the deadline windows list, kind by kind.
