@@ -1,5 +1,6 @@
 #include "AppointmentArchive.h"
 #include "CostTrips.h"
+#include "DriverArchive.h"
 #include "TestSupport.h"
 #include "costs/CostSummary.h"
 #include "VehicleArchive.h"
@@ -84,9 +85,12 @@ private slots:
         const Run result = run(arguments + options);
         QCOMPARE(result.out, out);
         QCOMPARE(result.status, status);
-        // The vehicle with a deadline that is no date is counted, once.
-        QVERIFY2(result.err.startsWith(QStringLiteral("Attenzione: una scheda dell'archivio non è stata letta")),
-            qPrintable(result.err));
+        // The vehicle with a deadline that is no date is counted, once, named by
+        // its archive and the date that could not be read.
+        QCOMPARE(result.err,
+            QStringLiteral("Attenzione: una scheda dell'archivio Parco_Automezzi.pro non è stata letta perché "
+                           "danneggiata (scheda n. 2: scadenza tagliando non leggibile) ed è stata saltata.\n\n"
+                           "Tutte le altre schede sono state lette regolarmente.\n"));
     }
 
     // Without --giorni the notice is the one the clerk set in the program.
@@ -187,6 +191,7 @@ private slots:
             CostSummary::intervalText(QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026")) + u'\n'
                 + expected.lines.join(u'\n')
                 + QStringLiteral("\nTotale litri: 60\nTotale km: 720\nTotale costo: \u20AC 107,50\n"));
+        QVERIFY2(text.err.contains(QStringLiteral("dell'archivio Registro_Viaggi.pro")), qPrintable(text.err));
         QVERIFY2(text.err.contains(QStringLiteral("scheda n. 3")), qPrintable(text.err));
 
         const Run csv = run({ "riepilogo", "--cartella", folder.path(), "--dal", "01/03/2026", "--al", "01/04/2026",
@@ -196,6 +201,93 @@ private slots:
             QStringLiteral("Partenza;Rientro;Luogo;Veicolo;Targa;Litri;Km;Costo\r\n"
                            "01/04/2026;;Milano centro;Fiat Ducato;AB123CD;20;200;35,00\r\n"
                            "Totale;;;;;20;200;35,00\r\n"));
+    }
+
+    // CSV and JSON take each trip's fields whole, however wide the window's
+    // columns are; JSON gives numbers as numbers and the totals on their own.
+    void summaryCellsAreWholeAndTyped()
+    {
+        TempProgramFolder folder;
+        const QString destination = QStringLiteral("Reggio nell'Emilia, via Emilia Ovest 129");
+        const QString plate = QStringLiteral("AB123CD-ROMA2");
+        TripFields long_ = trip("03/02/2026", plate, destination, "40,5", "520", "72,5");
+        long_.insert(QStringLiteral("DataRientro"), QStringLiteral("05/02/2026"));
+        long_.insert(QStringLiteral("Veicolo"), QStringLiteral("Mercedes-Benz Sprinter 316 CDI furgone"));
+        addTrips({ long_, trip("15/03/2026", "ZZ999ZZ", "Torino", "35", "410", "61,20") });
+        const QStringList period { "riepilogo", "--cartella", folder.path(), "--dal", "01/01/2026", "--al",
+            "31/12/2026" };
+
+        const Run csv = run(period + QStringList { "--formato", "csv" });
+        QCOMPARE(csv.status, 0);
+        QCOMPARE(csv.out,
+            QStringLiteral("Partenza;Rientro;Luogo;Veicolo;Targa;Litri;Km;Costo\r\n"
+                           "03/02/2026;05/02/2026;Reggio nell'Emilia, via Emilia Ovest 129;"
+                           "Mercedes-Benz Sprinter 316 CDI furgone;AB123CD-ROMA2;40,5;520;72,50\r\n"
+                           "15/03/2026;;Torino;Fiat Ducato;ZZ999ZZ;35;410;61,20\r\n"
+                           "Totale;;;;;75,5;930;133,70\r\n"));
+
+        const Run json = run(period + QStringList { "--formato", "json" });
+        QCOMPARE(json.status, 0);
+        const QJsonObject whole = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        const QJsonArray rows = whole[QStringLiteral("righe")].toArray();
+        QCOMPARE(rows.size(), 2);
+        const QJsonObject first = rows.at(0).toObject();
+        QCOMPARE(first[QStringLiteral("Partenza")].toString(), QStringLiteral("03/02/2026"));
+        QCOMPARE(first[QStringLiteral("Rientro")].toString(), QStringLiteral("05/02/2026"));
+        QCOMPARE(first[QStringLiteral("Luogo")].toString(), destination);
+        QCOMPARE(first[QStringLiteral("Targa")].toString(), plate);
+        QVERIFY(first[QStringLiteral("Litri")].isDouble());
+        QCOMPARE(first[QStringLiteral("Litri")].toDouble(), 40.5);
+        QCOMPARE(first[QStringLiteral("Km")].toDouble(), 520.0);
+        QCOMPARE(first[QStringLiteral("Costo")].toDouble(), 72.5);
+        QVERIFY(rows.at(1).toObject()[QStringLiteral("Rientro")].isNull());
+        const QJsonObject totals = whole[QStringLiteral("totali")].toObject();
+        QCOMPARE(totals[QStringLiteral("Litri")].toDouble(), 75.5);
+        QCOMPARE(totals[QStringLiteral("Km")].toDouble(), 930.0);
+        QCOMPARE(totals[QStringLiteral("Costo")].toDouble(), 133.7);
+
+        // The text form stays the window's lines.
+        const Run text = run(period);
+        QVERIFY(text.out.contains(CostSummary::lineText(tripBytes(long_))));
+    }
+
+    void consumptionJsonHasNumbers()
+    {
+        TempProgramFolder folder;
+        addTrips({ trip("03/02/2026", "AB123CD", "Milano", "40", "520", "72,50"),
+            trip("15/03/2026", "ZZ999ZZ", "Torino", "35,5", "0", "61,2") });
+        const Run result = run({ "consumi", "--cartella", folder.path(), "--dal", "01/01/2026", "--al", "31/12/2026",
+            "--formato", "json" });
+        QCOMPARE(result.status, 0);
+        const QJsonArray rows = QJsonDocument::fromJson(result.out.toUtf8()).array();
+        QCOMPARE(rows.size(), 2);
+        const QJsonObject first = rows.at(0).toObject();
+        QCOMPARE(first[QStringLiteral("Targa")].toString(), QStringLiteral("AB123CD"));
+        QCOMPARE(first[QStringLiteral("Viaggi")].toDouble(), 1.0);
+        QCOMPARE(first[QStringLiteral("Costo")].toDouble(), 72.5);
+        QCOMPARE(first[QStringLiteral("Litri/100 km")].toDouble(), 7.69);
+        QVERIFY(rows.at(1).toObject()[QStringLiteral("Litri/100 km")].isNull());
+        QCOMPARE(rows.at(1).toObject()[QStringLiteral("Litri")].toDouble(), 35.5);
+    }
+
+    // A CSV cell is its field's trimmed text, as in the .xls: a column that
+    // joins several empty fields is an empty cell, not blanks.
+    void exportCellsAreTrimmed()
+    {
+        TempProgramFolder folder;
+        addDrivers({ { { "Conducente", "Rossi Anna" } },
+            { { "Conducente", "Bianchi Ugo" }, { "Citta", "Pavia" }, { "Prov", "PV" } } });
+        const QString csv = folder.file(QStringLiteral("c.csv"));
+        const Run result = run({ "esporta", "conducenti", "-o", csv, "--cartella", folder.path() });
+        QCOMPARE(result.status, 0);
+        const QStringList lines = QString::fromUtf8(readFileBytes(csv)).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 4);
+        const int town = int(lines.at(0).split(u';').indexOf(QStringLiteral("Città")));
+        QVERIFY(town >= 0);
+        QCOMPARE(lines.at(1).split(u';').at(town), QString());
+        QCOMPARE(lines.at(2).split(u';').at(town), QStringLiteral("Pavia PV"));
+        QVERIFY2(!lines.at(1).contains(QStringLiteral(";  ")) && !lines.at(1).contains(QStringLiteral("; ")),
+            qPrintable(lines.at(1)));
     }
 
     void consumptionPerVehicle()
