@@ -107,6 +107,9 @@ int run(const QStringList &arguments, const std::function<void(const QString &)>
     args.format = *format;
     if (args.values.contains(QStringLiteral("--cartella"))) {
         const QString folder = args.values.value(QStringLiteral("--cartella"));
+        // An empty name would mean the working directory: never a guess here.
+        if (folder.isEmpty())
+            return usageError(QStringLiteral("il nome della cartella indicata con --cartella è vuoto."), helpFor);
         if (!QDir(folder).exists()) {
             err(QStringLiteral("tornevo-cli: la cartella \"%1\" non esiste.\n").arg(folder));
             return Unreadable;

@@ -6,6 +6,7 @@
 #include "costs/FuelUse.h"
 #include "deadlines/Deadlines.h"
 #include "drivers/DriverSearch.h"
+#include "fleet/SchedaVeicolo.h"
 #include "fleet/VehicleSearch.h"
 #include "framework/Clock.h"
 #include "framework/ExcelExport.h"
@@ -13,16 +14,20 @@
 #include "framework/ProgramFolder.h"
 #include "framework/RecordFile.h"
 #include "framework/ScanTally.h"
+#include "framework/Settings.h"
 #include "framework/Text.h"
 #include "scheduler/SchedaScadenza.h"
 #include "scheduler/SchedulerLists.h"
+#include "trips/SchedaViaggio.h"
 #include "trips/TripLists.h"
 #include "validators/CardCheck.h"
 #include "validators/FiscalCodeCheck.h"
 #include "validators/IbanCheck.h"
 #include "validators/VatNumberCheck.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -39,10 +44,10 @@ QString plainText(const QString &text)
     return out;
 }
 
-void Output::unreadable(const ScanTally &tally) const
+void Output::unreadable(const ScanTally &tally, const QString &archive) const
 {
     if (!tally.clean())
-        err(plainText(tally.message()) + u'\n');
+        err(plainText(tally.message(archive)) + u'\n');
 }
 
 void Output::error(const QString &text) const { err(QStringLiteral("tornevo-cli: %1\n").arg(text)); }
@@ -71,7 +76,8 @@ int dueDates(const Arguments &args, const Output &output)
 {
     if (!args.positional.isEmpty())
         throw UsageError { QStringLiteral("argomento inatteso \"%1\".").arg(args.positional.first()) };
-    int days = 7;
+    // The notice the clerk set in the program, unless the command line gives one.
+    int days = Settings().noticeDays();
     if (args.has(QStringLiteral("--giorni"))) {
         bool ok = false;
         days = args.value(QStringLiteral("--giorni")).toInt(&ok);
@@ -83,16 +89,17 @@ int dueDates(const Arguments &args, const Output &output)
 
     struct Row {
         QDate date;
-        QStringList cells;
+        QList<Cell> cells;
     };
     QList<Row> rows;
-    ScanTally tally;
+    ScanTally vehicles;
+    ScanTally appointmentTally;
     try {
-        for (const Deadlines::DueItem &item : Deadlines::dueItems(today, days, tally)) {
+        for (const Deadlines::DueItem &item : Deadlines::dueItems(today, days, vehicles)) {
             const QString state = item.date < today ? QStringLiteral("scaduta") : QStringLiteral("in scadenza");
             rows.append({ item.date,
-                { Text::formatDate(item.date), Deadlines::info(item.kind).buttonText, item.plate, item.vehicle,
-                    state } });
+                { Cell::fromDate(Text::formatDate(item.date)), Deadlines::info(item.kind).buttonText, item.plate,
+                    item.vehicle, state } });
         }
     } catch (const FileError &) {
         output.error(archiveError(QStringLiteral("Parco_Automezzi.pro")));
@@ -113,9 +120,9 @@ int dueDates(const Arguments &args, const Output &output)
         const qsizetype date = column("Data"), hour = column("Ora"), plate = column("Targa"),
                         vehicle = column("Veicolo"), kind = column("Manutenzione");
         QList<QStringList> appointments;
-        tally.merge(SchedulerLists::gridRows(grid, SchedaScadenza::fileAt(SchedaScadenza::yearFilePath(
-                                                        QString::number(today.year()))),
-            today, today, appointments));
+        appointmentTally = SchedulerLists::gridRows(grid,
+            SchedaScadenza::fileAt(SchedaScadenza::yearFilePath(QString::number(today.year()))), today, today,
+            appointments);
         for (const QStringList &cells : appointments) {
             const auto day = Text::parseDate(cells.value(date));
             if (!day)
@@ -123,7 +130,7 @@ int dueDates(const Arguments &args, const Output &output)
             const QString what = cells.value(kind).isEmpty() ? QStringLiteral("Manutenzione") : cells.value(kind);
             const QString time = cells.value(hour);
             rows.append({ *day,
-                { Text::formatDate(*day), what, cells.value(plate), cells.value(vehicle),
+                { Cell::fromDate(Text::formatDate(*day)), what, cells.value(plate), cells.value(vehicle),
                     time.isEmpty() ? QStringLiteral("appuntamento") : QStringLiteral("appuntamento ore %1").arg(time) } });
         }
     } catch (const FileError &) {
@@ -140,7 +147,8 @@ int dueDates(const Arguments &args, const Output &output)
     if (rows.isEmpty())
         table.footer.append(QStringLiteral("Nessuna scadenza entro %1 giorni dal %2.").arg(days).arg(Text::formatDate(today)));
     output.out(render(table, args.format));
-    output.unreadable(tally);
+    output.unreadable(vehicles, QString::fromLatin1(SchedaVeicolo::kFileName));
+    output.unreadable(appointmentTally, yearFile);
     return rows.isEmpty() ? Done : Found;
 }
 
@@ -191,22 +199,139 @@ const QList<ExportSource> &exportSources()
     return value;
 }
 
-// The rows of the export grid, as the export windows fill them.
-ScanTally exportRows(const ExportSource &source, const QString &year, QList<QStringList> &rows)
+// A failure to write the export, told apart from one to read the archive.
+struct WriteFailed { };
+
+// Sends the rows of the export grid to `row` as they are read, never holding
+// them all: the cells of the exported columns (the grid's first column, the row
+// number, is left out), each the trimmed text of its fields joined by a blank.
+ScanTally exportRows(const ExportSource &source, const QString &year, const std::function<void(const QStringList &)> &row)
 {
-    if (source.yearly)
-        return SchedulerLists::gridRows(SchedulerLists::Grid::Year,
-            SchedaScadenza::fileAt(SchedaScadenza::yearFilePath(year)), Clock::today(), QDate(year.toInt(), 1, 1), rows);
     const ExportSetup &setup = source.setup();
-    RecordFile file(ProgramFolder::file(setup.archiveName), layoutBytes(setup.layout));
-    return ExcelExport::collectRows(file, setup, rows);
+    const qsizetype exported = setup.header.size();
+    if (source.yearly) {
+        // One year of appointments, ordered by the grid as the window shows them.
+        QList<QStringList> rows;
+        const ScanTally tally = SchedulerLists::gridRows(SchedulerLists::Grid::Year,
+            SchedaScadenza::fileAt(SchedaScadenza::yearFilePath(year)), Clock::today(), QDate(year.toInt(), 1, 1), rows);
+        for (const QStringList &cells : std::as_const(rows)) {
+            QStringList out;
+            for (qsizetype c = 1; c <= exported; ++c)
+                out.append(Text::trimmed(cells.value(c)));
+            row(out);
+        }
+        return tally;
+    }
+    QList<QList<FieldSlot>> columns;
+    for (qsizetype c = 1; c <= exported && c < setup.columns.size(); ++c) {
+        QList<FieldSlot> fields;
+        for (std::string_view name : setup.columns.at(c).fields)
+            fields.append(fieldSlot(setup.layout, name));
+        columns.append(fields);
+    }
+    const RecordFile file(ProgramFolder::file(setup.archiveName), layoutBytes(setup.layout));
+    QStringList cells;
+    return file.scan([&](qint64, const QByteArray &record) {
+        cells.clear();
+        for (const QList<FieldSlot> &fields : std::as_const(columns)) {
+            QString text;
+            for (qsizetype i = 0; i < fields.size(); ++i) {
+                if (i > 0)
+                    text += u' ';
+                text += fields.at(i).read(record);
+            }
+            cells.append(Text::trimmed(text));
+        }
+        while (cells.size() < exported)
+            cells.append(QString());
+        row(cells);
+        return RecordFile::Step::Next;
+    });
 }
 
-void writeAside(const QString &path, const QByteArray &bytes)
+// The CSV export written a row at a time to a file aside, renamed over the
+// target only when whole.
+class CsvWriter
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(file.errorString().toStdString());
+public:
+    CsvWriter(const QString &path, const QStringList &header) : m_file(path)
+    {
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            throw WriteFailed {};
+        row(header);
+    }
+    void row(const QStringList &cells)
+    {
+        std::vector<QStringView> views(cells.cbegin(), cells.cend());
+        appendCsvRow(m_pending, views);
+        if (m_pending.size() > 256 * 1024)
+            flush();
+    }
+    void commit()
+    {
+        flush();
+        if (!m_file.commit())
+            throw WriteFailed {};
+    }
+
+private:
+    void flush()
+    {
+        const QByteArray bytes = m_pending.toUtf8();
+        m_pending.clear();
+        if (m_file.write(bytes) != bytes.size())
+            throw WriteFailed {};
+    }
+    QSaveFile m_file;
+    QString m_pending;
+};
+
+// Where writing `target` would put the bytes: symbolic links followed (the
+// export writes through them), the folders made canonical.
+QString landingPath(const QString &target)
+{
+    QString path = QFileInfo(target).absoluteFilePath();
+    for (int hops = 0; hops < 40 && QFileInfo(path).isSymLink(); ++hops)
+        path = QFileInfo(path).symLinkTarget();
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
+}
+
+bool isProgramFile(const QString &name)
+{
+    static const QRegularExpression archive(QStringLiteral("^(.*\\.pro|\\d{4}\\.sca|unins000\\.dll|%1)$")
+                                                .arg(QRegularExpression::escape(QString::fromLatin1(Settings::kFileName))),
+        QRegularExpression::CaseInsensitiveOption);
+    return archive.match(name).hasMatch();
+}
+
+// Why the export must not be written to `target`, or nothing when it may: an
+// export never replaces an archive, the password store, the settings, a photo
+// or an attachment, nor anything that is not a plain file.
+std::optional<QString> refusedTarget(const QString &target)
+{
+    const QString path = landingPath(target);
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("il file \"%1\" è un collegamento che non porta a un file.").arg(target);
+    if (isProgramFile(info.fileName()))
+        return QStringLiteral("il file \"%1\" è un archivio di Tornevo e l'esportazione non lo sostituisce: "
+                              "indicare un altro file.")
+            .arg(target);
+    const QString folder = QFileInfo(ProgramFolder::path()).canonicalFilePath();
+    if (!folder.isEmpty()) {
+        for (const char *sub : { "Autoparco", "Documenti_Allegati" }) {
+            const QString kept = folder + u'/' + QLatin1String(sub);
+            if (path == kept || path.startsWith(kept + u'/'))
+                return QStringLiteral("il file \"%1\" è nella cartella %2 del programma, che l'esportazione non "
+                                      "tocca: indicare un altro file.")
+                    .arg(target, QLatin1String(sub));
+        }
+    }
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("\"%1\" esiste e non è un file ordinario: indicare un altro file.").arg(target);
+    return std::nullopt;
 }
 
 int exportArchive(const Arguments &args, const Output &output)
@@ -225,6 +350,8 @@ int exportArchive(const Arguments &args, const Output &output)
     const QString target = args.value(QStringLiteral("-o"));
     if (target.isEmpty())
         throw UsageError { QStringLiteral("indicare il file da scrivere con -o FILE.") };
+    if (const auto refused = refusedTarget(target))
+        throw UsageError { *refused };
 
     const ExportSetup &setup = source->setup();
     QString year = QString::number(Clock::today().year());
@@ -242,33 +369,49 @@ int exportArchive(const Arguments &args, const Output &output)
         output.error(QStringLiteral("lo scadenzario non contiene l'anno %1 (manca il file %2).").arg(year, archive));
         return Unreadable;
     }
-    QList<QStringList> rows;
+    qint64 written = 0;
     ScanTally tally;
     try {
-        tally = exportRows(*source, year, rows);
+        if (target.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)) {
+            std::optional<ExcelExport::Writer> sheet;
+            try {
+                sheet.emplace(target, setup.sheetName, setup.header);
+            } catch (const FileError &) {
+                throw WriteFailed {};
+            }
+            tally = exportRows(*source, year, [&](const QStringList &cells) {
+                try {
+                    sheet->row(cells);
+                } catch (const FileError &) {
+                    throw WriteFailed {};
+                }
+                ++written;
+            });
+            try {
+                sheet->commit();
+            } catch (const FileError &) {
+                throw WriteFailed {};
+            }
+        } else {
+            QStringList header;
+            for (const HeaderCell &cell : setup.header)
+                header.append(cell.caption);
+            CsvWriter csv(target, header);
+            tally = exportRows(*source, year, [&](const QStringList &cells) {
+                csv.row(cells);
+                ++written;
+            });
+            csv.commit();
+        }
     } catch (const FileError &) {
         output.error(archiveError(archive));
         return Unreadable;
-    }
-    // The first grid column is the row number, which the files leave out.
-    try {
-        if (target.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)) {
-            ExcelExport::write(target, setup.sheetName, setup.header, int(rows.size()),
-                [&rows](int row, int column) { return rows.at(row).value(column + 1); });
-        } else {
-            Table table;
-            for (const HeaderCell &cell : setup.header)
-                table.header.append(cell.caption);
-            for (const QStringList &row : rows)
-                table.rows.append(row.mid(1, setup.header.size()));
-            writeAside(target, render(table, Format::Csv).toUtf8());
-        }
-    } catch (const FileError &) {
+    } catch (const WriteFailed &) {
         output.error(QStringLiteral("impossibile scrivere il file \"%1\".").arg(target));
         return Unreadable;
     }
-    output.unreadable(tally);
-    output.out(QStringLiteral("Esportate %1 schede in %2.\n").arg(rows.size()).arg(QFileInfo(target).absoluteFilePath()));
+    output.unreadable(tally, archive);
+    output.out(QStringLiteral("Esportate %1 schede in %2.\n").arg(written).arg(QFileInfo(target).absoluteFilePath()));
     return Done;
 }
 
@@ -313,6 +456,12 @@ QStringList summaryHeader()
         QStringLiteral("Targa"), QStringLiteral("Litri"), QStringLiteral("Km"), QStringLiteral("Costo") };
 }
 
+QList<Cell> tripCells(const CostSummary::Trip &trip)
+{
+    return { Cell::fromDate(trip.departure), Cell::fromDate(trip.returned), trip.destination, trip.vehicle, trip.plate,
+        Cell::fromNumber(trip.litres), Cell::fromNumber(trip.kilometres), Cell::fromAmount(trip.cost) };
+}
+
 int summary(const Arguments &args, const Output &output)
 {
     if (!args.positional.isEmpty())
@@ -320,14 +469,17 @@ int summary(const Arguments &args, const Output &output)
     const Period p = period(args, true);
     CostSummary::Filters filters { args.value(QStringLiteral("--targa")), args.value(QStringLiteral("--destinazione")),
         p.from, p.to };
+    // The text form prints the window's lines; CSV and JSON take each trip's
+    // fields whole.
+    const bool cells = args.format != Format::Text;
     CostSummary::Summary result;
     try {
-        result = CostSummary::compute(filters);
+        result = CostSummary::compute(filters, cells);
     } catch (const FileError &) {
         output.error(archiveError(tripArchive()));
         return Unreadable;
     }
-    // The lines go out a piece at a time: a long summary never sits whole in
+    // The rows go out a piece at a time: a long summary never sits whole in
     // memory a second time.
     QString piece;
     auto pieceDone = [&](bool last) {
@@ -336,6 +488,9 @@ int summary(const Arguments &args, const Output &output)
             piece.clear();
         }
     };
+    const Cell litres = Cell::fromNumber(result.litres);
+    const Cell kilometres = Cell::fromNumber(result.kilometres);
+    const Cell cost = Cell::fromAmount(result.cost);
     if (args.format == Format::Text) {
         piece = CostSummary::intervalText(Text::formatDate(p.from), Text::formatDate(p.to)) + u'\n';
         for (const QString &line : std::as_const(result.lines)) {
@@ -344,39 +499,41 @@ int summary(const Arguments &args, const Output &output)
             pieceDone(false);
         }
         piece += QStringLiteral("Totale litri: %1\nTotale km: %2\nTotale costo: \u20AC %3\n")
-                     .arg(result.litresText(), result.kilometresText(), result.costText());
+                     .arg(litres.text, kilometres.text, cost.text);
         if (const QString note = result.kmLeftOutText(); !note.isEmpty())
             piece += note + u'\n';
         pieceDone(true);
     } else if (args.format == Format::Csv) {
         const QStringList header = summaryHeader();
         appendCsvRow(piece, std::vector<QStringView>(header.cbegin(), header.cend()));
-        for (const QString &line : std::as_const(result.lines)) {
-            appendCsvRow(piece, CostSummary::lineCellViews(line));
+        for (const CostSummary::Trip &trip : std::as_const(result.trips)) {
+            const QList<Cell> row = tripCells(trip);
+            std::vector<QStringView> views;
+            views.reserve(size_t(row.size()));
+            for (const Cell &cell : row)
+                views.push_back(cell.text);
+            appendCsvRow(piece, views);
             pieceDone(false);
         }
-        const QString litres = result.litresText();
-        const QString kilometres = result.kilometresText();
-        const QString cost = result.costText();
-        const QStringView totals[] { u"Totale", {}, {}, {}, {}, litres, kilometres, cost };
+        const QStringView totals[] { u"Totale", {}, {}, {}, {}, litres.text, kilometres.text, cost.text };
         appendCsvRow(piece, totals);
         pieceDone(true);
     } else {
         Table table;
         table.header = summaryHeader();
-        for (const QString &line : std::as_const(result.lines))
-            table.rows.append(CostSummary::lineCells(line));
-        table.rows.append({ QStringLiteral("Totale"), QString(), QString(), QString(), QString(), result.litresText(),
-            result.kilometresText(), result.costText() });
+        for (const CostSummary::Trip &trip : std::as_const(result.trips))
+            table.rows.append(tripCells(trip));
+        table.totals = { { QStringLiteral("Litri"), litres }, { QStringLiteral("Km"), kilometres },
+            { QStringLiteral("Costo"), cost } };
         output.out(render(table, args.format));
     }
-    output.unreadable(result.tally);
+    output.unreadable(result.tally, tripArchive());
     return Done;
 }
 
-QString decimal(std::optional<double> value)
+Cell ratio(std::optional<double> value)
 {
-    return value ? Text::fromNumber(std::round(*value * 100.0) / 100.0) : QStringLiteral("-");
+    return value ? Cell::fromNumber(std::round(*value * 100.0) / 100.0) : Cell::none(Cell::Kind::Number);
 }
 
 int consumption(const Arguments &args, const Output &output)
@@ -396,14 +553,13 @@ int consumption(const Arguments &args, const Output &output)
         QStringLiteral("Km"), QStringLiteral("Litri"), QStringLiteral("Costo"), QStringLiteral("Litri/100 km"),
         QStringLiteral("Costo/km") };
     for (const FuelUse::Vehicle &v : std::as_const(report.vehicles))
-        table.rows.append({ v.plate, v.vehicle, QString::number(v.trips), Text::fromNumber(v.kilometres),
-            Text::fromNumber(v.litres), Text::amountText(Text::fromNumber(v.cost)), decimal(v.litresPer100Km()),
-            decimal(v.costPerKm()) });
+        table.rows.append({ v.plate, v.vehicle, Cell::fromNumber(v.trips), Cell::fromNumber(v.kilometres),
+            Cell::fromNumber(v.litres), Cell::fromAmount(v.cost), ratio(v.litresPer100Km()), ratio(v.costPerKm()) });
     if (report.vehicles.isEmpty())
         table.footer.append(QStringLiteral("Nessun viaggio dal %1 al %2.")
                                 .arg(Text::formatDate(p.from), Text::formatDate(p.to)));
     output.out(render(table, args.format));
-    output.unreadable(report.tally);
+    output.unreadable(report.tally, tripArchive());
     return Done;
 }
 
@@ -421,7 +577,8 @@ const QList<Command> &commands()
         { QStringLiteral("scadenze"), QStringLiteral("scadenze [--giorni N] [--oggi gg/mm/aaaa]"),
             QStringLiteral("Scadenze dei veicoli entro N giorni o già passate e appuntamenti imminenti dello scadenzario."),
             QStringLiteral("  --giorni N            giorni di preavviso per revisione, tagliando, assicurazione e bollo "
-                           "(predefinito: 7); gli appuntamenti usano il preavviso di ciascuno\n"
+                           "(predefinito: il preavviso impostato nel programma, 7 se non impostato); gli appuntamenti usano il "
+                           "preavviso di ciascuno\n"
                            "  --oggi gg/mm/aaaa     giorno di riferimento (predefinito: oggi)\n"
                            "Esce con 1 quando trova almeno una scadenza, con 0 quando non ne trova."),
             { { QStringLiteral("--giorni") }, { QStringLiteral("--oggi") } }, dueDates },

@@ -26,8 +26,8 @@ struct Output {
     std::function<void(const QString &)> out;
     std::function<void(const QString &)> err;
 
-    // Says once on stderr how many records the scan skipped.
-    void unreadable(const ScanTally &tally) const;
+    // Says once on stderr how many records of `archive` the scan skipped.
+    void unreadable(const ScanTally &tally, const QString &archive) const;
     // "tornevo-cli: <text>" on stderr.
     void error(const QString &text) const;
 };

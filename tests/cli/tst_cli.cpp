@@ -6,14 +6,22 @@
 #include "VehicleArchive.h"
 #include "deadlines/Deadlines.h"
 #include "framework/Clock.h"
+#include "framework/Settings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 // The command-line companion run as a process on small archives.
 class TestCli : public QObject
 {
     Q_OBJECT
+
+    static constexpr QDir::Filters kAll = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
 
     struct Run {
         int status = -1;
@@ -77,9 +85,48 @@ private slots:
         const Run result = run(arguments + options);
         QCOMPARE(result.out, out);
         QCOMPARE(result.status, status);
-        // The vehicle with a deadline that is no date is counted, once.
-        QVERIFY2(result.err.startsWith(QStringLiteral("Attenzione: una scheda dell'archivio non è stata letta")),
-            qPrintable(result.err));
+        // The vehicle with a deadline that is no date is counted, once, named by
+        // its archive and the date that could not be read.
+        QCOMPARE(result.err,
+            QStringLiteral("Attenzione: una scheda dell'archivio Parco_Automezzi.pro non è stata letta perché "
+                           "danneggiata (scheda n. 2: scadenza tagliando non leggibile) ed è stata saltata.\n\n"
+                           "Tutte le altre schede sono state lette regolarmente.\n"));
+    }
+
+    // Without --giorni the notice is the one the clerk set in the program.
+    void dueDatesUseTheNoticeOfTheSettings_data()
+    {
+        QTest::addColumn<QString>("setting"); // "" for none
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("plates");
+        QTest::newRow("not set: seven days") << QString() << QStringList {}
+                                             << QStringList { "AA111AA", "BB222BB", "AA111AA" };
+        QTest::newRow("two days") << QStringLiteral("2") << QStringList {} << QStringList { "AA111AA", "BB222BB" };
+        QTest::newRow("thirty days") << QStringLiteral("30") << QStringList {}
+                                     << QStringList { "AA111AA", "BB222BB", "AA111AA" };
+        QTest::newRow("sixty days") << QStringLiteral("60") << QStringList {}
+                                    << QStringList { "AA111AA", "BB222BB", "AA111AA", "CC333CC" };
+        QTest::newRow("the command line wins") << QStringLiteral("60") << QStringList { "--giorni", "0" }
+                                               << QStringList { "AA111AA" };
+    }
+    void dueDatesUseTheNoticeOfTheSettings()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, plates);
+        TempProgramFolder folder;
+        fleet();
+        if (!setting.isEmpty())
+            QVERIFY(Settings().setValue(QString::fromLatin1(Settings::kNoticeDays), setting));
+        const QByteArray settingsBefore = readFileBytes(Settings().path());
+        const Run result = run(QStringList { "scadenze", "--cartella", folder.path(), "--oggi", "10/05/2026",
+                                   "--formato", "csv" }
+            + options);
+        QStringList found;
+        for (const QString &line : result.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(1))
+            found.append(line.section(u';', 2, 2));
+        QCOMPARE(found, plates);
+        QCOMPARE(readFileBytes(Settings().path()), settingsBefore);
     }
 
     // The same vehicles as the deadline windows list, kind by kind.
@@ -144,6 +191,7 @@ private slots:
             CostSummary::intervalText(QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026")) + u'\n'
                 + expected.lines.join(u'\n')
                 + QStringLiteral("\nTotale litri: 60\nTotale km: 720\nTotale costo: \u20AC 107,50\n"));
+        QVERIFY2(text.err.contains(QStringLiteral("dell'archivio Registro_Viaggi.pro")), qPrintable(text.err));
         QVERIFY2(text.err.contains(QStringLiteral("scheda n. 3")), qPrintable(text.err));
 
         const Run csv = run({ "riepilogo", "--cartella", folder.path(), "--dal", "01/03/2026", "--al", "01/04/2026",
@@ -179,6 +227,93 @@ private slots:
             "--formato", "csv" });
         QCOMPARE(use.status, 0);
         QVERIFY2(use.out.contains(QStringLiteral("\r\nAB123CD;Fiat Ducato;2;520;60;102,50;")), qPrintable(use.out));
+    }
+
+    // CSV and JSON take each trip's fields whole, however wide the window's
+    // columns are; JSON gives numbers as numbers and the totals on their own.
+    void summaryCellsAreWholeAndTyped()
+    {
+        TempProgramFolder folder;
+        const QString destination = QStringLiteral("Reggio nell'Emilia, via Emilia Ovest 129");
+        const QString plate = QStringLiteral("AB123CD-ROMA2");
+        TripFields long_ = trip("03/02/2026", plate, destination, "40,5", "520", "72,5");
+        long_.insert(QStringLiteral("DataRientro"), QStringLiteral("05/02/2026"));
+        long_.insert(QStringLiteral("Veicolo"), QStringLiteral("Mercedes-Benz Sprinter 316 CDI furgone"));
+        addTrips({ long_, trip("15/03/2026", "ZZ999ZZ", "Torino", "35", "410", "61,20") });
+        const QStringList period { "riepilogo", "--cartella", folder.path(), "--dal", "01/01/2026", "--al",
+            "31/12/2026" };
+
+        const Run csv = run(period + QStringList { "--formato", "csv" });
+        QCOMPARE(csv.status, 0);
+        QCOMPARE(csv.out,
+            QStringLiteral("Partenza;Rientro;Luogo;Veicolo;Targa;Litri;Km;Costo\r\n"
+                           "03/02/2026;05/02/2026;Reggio nell'Emilia, via Emilia Ovest 129;"
+                           "Mercedes-Benz Sprinter 316 CDI furgone;AB123CD-ROMA2;40,5;520;72,50\r\n"
+                           "15/03/2026;;Torino;Fiat Ducato;ZZ999ZZ;35;410;61,20\r\n"
+                           "Totale;;;;;75,5;930;133,70\r\n"));
+
+        const Run json = run(period + QStringList { "--formato", "json" });
+        QCOMPARE(json.status, 0);
+        const QJsonObject whole = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        const QJsonArray rows = whole[QStringLiteral("righe")].toArray();
+        QCOMPARE(rows.size(), 2);
+        const QJsonObject first = rows.at(0).toObject();
+        QCOMPARE(first[QStringLiteral("Partenza")].toString(), QStringLiteral("03/02/2026"));
+        QCOMPARE(first[QStringLiteral("Rientro")].toString(), QStringLiteral("05/02/2026"));
+        QCOMPARE(first[QStringLiteral("Luogo")].toString(), destination);
+        QCOMPARE(first[QStringLiteral("Targa")].toString(), plate);
+        QVERIFY(first[QStringLiteral("Litri")].isDouble());
+        QCOMPARE(first[QStringLiteral("Litri")].toDouble(), 40.5);
+        QCOMPARE(first[QStringLiteral("Km")].toDouble(), 520.0);
+        QCOMPARE(first[QStringLiteral("Costo")].toDouble(), 72.5);
+        QVERIFY(rows.at(1).toObject()[QStringLiteral("Rientro")].isNull());
+        const QJsonObject totals = whole[QStringLiteral("totali")].toObject();
+        QCOMPARE(totals[QStringLiteral("Litri")].toDouble(), 75.5);
+        QCOMPARE(totals[QStringLiteral("Km")].toDouble(), 930.0);
+        QCOMPARE(totals[QStringLiteral("Costo")].toDouble(), 133.7);
+
+        // The text form stays the window's lines.
+        const Run text = run(period);
+        QVERIFY(text.out.contains(CostSummary::lineText(tripBytes(long_))));
+    }
+
+    void consumptionJsonHasNumbers()
+    {
+        TempProgramFolder folder;
+        addTrips({ trip("03/02/2026", "AB123CD", "Milano", "40", "520", "72,50"),
+            trip("15/03/2026", "ZZ999ZZ", "Torino", "35,5", "0", "61,2") });
+        const Run result = run({ "consumi", "--cartella", folder.path(), "--dal", "01/01/2026", "--al", "31/12/2026",
+            "--formato", "json" });
+        QCOMPARE(result.status, 0);
+        const QJsonArray rows = QJsonDocument::fromJson(result.out.toUtf8()).array();
+        QCOMPARE(rows.size(), 2);
+        const QJsonObject first = rows.at(0).toObject();
+        QCOMPARE(first[QStringLiteral("Targa")].toString(), QStringLiteral("AB123CD"));
+        QCOMPARE(first[QStringLiteral("Viaggi")].toDouble(), 1.0);
+        QCOMPARE(first[QStringLiteral("Costo")].toDouble(), 72.5);
+        QCOMPARE(first[QStringLiteral("Litri/100 km")].toDouble(), 7.69);
+        QVERIFY(rows.at(1).toObject()[QStringLiteral("Litri/100 km")].isNull());
+        QCOMPARE(rows.at(1).toObject()[QStringLiteral("Litri")].toDouble(), 35.5);
+    }
+
+    // A CSV cell is its field's trimmed text, as in the .xls: a column that
+    // joins several empty fields is an empty cell, not blanks.
+    void exportCellsAreTrimmed()
+    {
+        TempProgramFolder folder;
+        addDrivers({ { { "Conducente", "Rossi Anna" } },
+            { { "Conducente", "Bianchi Ugo" }, { "Citta", "Pavia" }, { "Prov", "PV" } } });
+        const QString csv = folder.file(QStringLiteral("c.csv"));
+        const Run result = run({ "esporta", "conducenti", "-o", csv, "--cartella", folder.path() });
+        QCOMPARE(result.status, 0);
+        const QStringList lines = QString::fromUtf8(readFileBytes(csv)).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 4);
+        const int town = int(lines.at(0).split(u';').indexOf(QStringLiteral("Città")));
+        QVERIFY(town >= 0);
+        QCOMPARE(lines.at(1).split(u';').at(town), QString());
+        QCOMPARE(lines.at(2).split(u';').at(town), QStringLiteral("Pavia PV"));
+        QVERIFY2(!lines.at(1).contains(QStringLiteral(";  ")) && !lines.at(1).contains(QStringLiteral("; ")),
+            qPrintable(lines.at(1)));
     }
 
     void consumptionPerVehicle()
@@ -314,6 +449,101 @@ private slots:
         result = run({ "esporta", "veicoli", "-o", folder.file(QStringLiteral("no/such/dir/x.csv")), "--cartella",
             folder.path() });
         QCOMPARE(result.status, 3);
+    }
+
+    // An export never lands on the program's own files, directly or through a
+    // link, nor replaces what is not a plain file; what was there stays as it was.
+    void exportRefusesProgramFiles_data()
+    {
+        QTest::addColumn<QString>("target"); // relative to the program folder
+        QTest::addColumn<QString>("link"); // made to point at target, and given as -o instead; "" for none
+        QTest::newRow("vehicle archive") << "Parco_Automezzi.pro" << "";
+        QTest::newRow("trip archive, other case") << "REGISTRO_VIAGGI.PRO" << "";
+        QTest::newRow("archive through a link") << "Parco_Automezzi.pro" << "veicoli.csv";
+        QTest::newRow("year file") << "2026.sca" << "";
+        QTest::newRow("password store") << "unins000.dll" << "";
+        QTest::newRow("settings") << "Impostazioni.ini" << "";
+        QTest::newRow("photo folder") << "Autoparco/Scheda_Veicolo_1.jpg" << "";
+        QTest::newRow("new file in the photo folder") << "Autoparco/nuovo.csv" << "";
+        QTest::newRow("attachment through a link") << "Documenti_Allegati/fattura.pdf" << "fattura.csv";
+        QTest::newRow("pipe") << "coda" << "";
+        QTest::newRow("folder") << "Autoparco" << "";
+    }
+    void exportRefusesProgramFiles()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, link);
+        TempProgramFolder folder;
+        fleet();
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("Autoparco")));
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("Documenti_Allegati")));
+        const QString path = folder.file(target);
+        if (target == QLatin1String("coda")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (target != QLatin1String("Autoparco") && !QFile::exists(path)) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("dati");
+        }
+        const QByteArray before = QFileInfo(path).isFile() ? readFileBytes(path) : QByteArray();
+        QString output = path;
+        if (!link.isEmpty()) {
+            output = folder.file(link);
+            QVERIFY(QFile::link(path, output));
+        }
+        const QStringList entries = QDir(folder.path()).entryList(kAll);
+        const Run result = run({ "esporta", "veicoli", "-o", output, "--cartella", folder.path() });
+        QCOMPARE(result.status, 2);
+        QVERIFY2(result.err.startsWith(QStringLiteral("tornevo-cli: ")), qPrintable(result.err));
+        QVERIFY(result.out.isEmpty());
+        if (QFileInfo(path).isFile())
+            QCOMPARE(readFileBytes(path), before);
+        if (target == QLatin1String("coda"))
+            QVERIFY(!QFileInfo(path).isFile() && QFileInfo::exists(path));
+        if (!link.isEmpty())
+            QVERIFY(QFileInfo(output).isSymLink());
+        // Nothing written aside was left behind either.
+        QCOMPARE(QDir(folder.path()).entryList(kAll), entries);
+    }
+
+    // A command that reads never writes into the folder it reads: a missing
+    // archive reads as empty and stays missing.
+    void readingCommandsCreateNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::newRow("due dates") << QStringList { "scadenze" } << 0;
+        QTest::newRow("summary") << QStringList { "riepilogo", "--dal", "01/01/2026", "--al", "31/12/2026" } << 0;
+        QTest::newRow("consumption") << QStringList { "consumi" } << 0;
+        QTest::newRow("json summary")
+            << QStringList { "riepilogo", "--dal", "01/01/2026", "--al", "31/12/2026", "--formato", "json" } << 0;
+        QTest::newRow("export of trips") << QStringList { "esporta", "viaggi", "-o", "@/viaggi.csv" } << 0;
+        QTest::newRow("export of drivers as xls") << QStringList { "esporta", "conducenti", "-o", "@/c.xls" } << 0;
+        QTest::newRow("export of a missing year") << QStringList { "esporta", "scadenzario", "-o", "@/s.csv" } << 3;
+    }
+    void readingCommandsCreateNothing()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        TempProgramFolder folder;
+        QTemporaryDir elsewhere;
+        arguments.replaceInStrings(QStringLiteral("@"), elsewhere.path());
+        const Run result = run(arguments + QStringList { "--cartella", folder.path() });
+        QCOMPARE(result.status, status);
+        QCOMPARE(QDir(folder.path()).entryList(kAll), QStringList());
+    }
+
+    void emptyFolderNameIsAUsageError()
+    {
+        TempProgramFolder folder;
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        const Run result = run({ "scadenze", "--cartella", "" });
+        QDir::setCurrent(before);
+        QCOMPARE(result.status, 2);
+        QVERIFY(result.out.isEmpty());
+        QVERIFY2(result.err.startsWith(QStringLiteral("tornevo-cli: ")), qPrintable(result.err));
+        QCOMPARE(QDir(folder.path()).entryList(kAll), QStringList());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "CostSummary.h"
 
+#include "framework/Cp1252.h"
 #include "framework/ListLine.h"
 #include "framework/ProgramFolder.h"
 #include "framework/RawField.h"
@@ -89,7 +90,21 @@ struct Part {
     std::vector<std::array<double, 3>> values;
     int kmInProgress = 0;
     int kmNegative = 0;
+    QList<Trip> trips;
 };
+
+QString fieldText(const char *record, FieldSlot slot)
+{
+    const std::string_view bytes = RawField::text(record, slot);
+    return Cp1252::decode(bytes.data(), qsizetype(bytes.size()));
+}
+
+Trip tripOf(const char *record, double litres, double kilometres, double cost)
+{
+    const Slots &f = fields();
+    return { fieldText(record, f.departure), fieldText(record, f.returned), fieldText(record, f.destination),
+        fieldText(record, f.vehicle), fieldText(record, f.plate), litres, kilometres, cost };
+}
 
 } // namespace
 
@@ -159,7 +174,7 @@ QStringList lineCells(const QString &line)
     return cells;
 }
 
-Summary compute(const RecordFile &trips, const Filters &filters)
+Summary compute(const RecordFile &trips, const Filters &filters, bool withTrips)
 {
     const Slots &f = fields();
     const int wanted = filtersInUse(filters);
@@ -209,6 +224,9 @@ Summary compute(const RecordFile &trips, const Filters &filters)
             break;
         }
         part.values.push_back({ *litres, counted, *cost });
+        // A trip's own row keeps its stored distance; only the total leaves it out.
+        if (withTrips)
+            part.trips.append(tripOf(record, *litres, *kilometres, *cost));
         return RecordFile::Step::Next;
     });
     parts.resize(size_t(scan.parts));
@@ -228,14 +246,28 @@ Summary compute(const RecordFile &trips, const Filters &filters)
 
     for (Part &part : parts)
         summary.lines.append(std::move(part.lines));
-    ListLines::sort(summary.lines);
+    if (!withTrips) {
+        ListLines::sort(summary.lines);
+        return summary;
+    }
+    QList<Trip> listed;
+    for (Part &part : parts)
+        listed.append(std::move(part.trips));
+    QStringList sorted;
+    sorted.reserve(summary.lines.size());
+    summary.trips.reserve(listed.size());
+    for (const qsizetype i : ListLines::sortedOrder(summary.lines)) {
+        sorted.append(std::move(summary.lines[i]));
+        summary.trips.append(std::move(listed[i]));
+    }
+    summary.lines.swap(sorted);
     return summary;
 }
 
-Summary compute(const Filters &filters)
+Summary compute(const Filters &filters, bool withTrips)
 {
     const RecordFile trips(ProgramFolder::file(QString::fromLatin1(SchedaViaggio::kFileName)), SchedaViaggio::kSize);
-    return compute(trips, filters);
+    return compute(trips, filters, withTrips);
 }
 
 QString intervalText(const QString &from, const QString &to)

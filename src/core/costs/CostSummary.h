@@ -29,8 +29,22 @@ struct Filters {
 // The filters in use: those whose trimmed text is not empty (0, 1 or 2).
 int filtersInUse(const Filters &filters);
 
+// A listed trip as its record holds it: what leaves the program (CSV, JSON)
+// is built from these fields, whole, not from the list line.
+struct Trip {
+    QString departure; // "dd/mm/yyyy"
+    QString returned; // "dd/mm/yyyy", or empty
+    QString destination;
+    QString vehicle;
+    QString plate;
+    double litres = 0; // the values the totals add up
+    double kilometres = 0;
+    double cost = 0;
+};
+
 struct Summary {
     QStringList lines; // in list order: sorted with a-z taken as capitals
+    QList<Trip> trips; // line by line, when asked for
     double litres = 0;
     double kilometres = 0;
     double cost = 0;
@@ -60,9 +74,10 @@ KmCount kmCount(std::string_view inCorso, double kilometres);
 // ImportoTot is not a number, is left out and counted in the tally; every other
 // trip is still listed and totalled. Throws FileError when the file cannot be
 // opened (a missing file is created empty).
-Summary compute(const RecordFile &trips, const Filters &filters);
+// With `withTrips` the summary also keeps each listed trip's fields.
+Summary compute(const RecordFile &trips, const Filters &filters, bool withTrips = false);
 // The same over Registro_Viaggi.pro in the program folder.
-Summary compute(const Filters &filters);
+Summary compute(const Filters &filters, bool withTrips = false);
 
 // The list line of a trip record.
 QString lineText(const QByteArray &record);

@@ -51,23 +51,28 @@ QList<DueItem> dueItems(const QDate &today, int days, ScanTally &tally)
     const FieldSlot model = fieldSlot(SchedaVeicolo::kFields, "Modello");
     QList<DueItem> items;
     RecordFile file(ProgramFolder::file(QString::fromLatin1(SchedaVeicolo::kFileName)), SchedaVeicolo::kSize);
+    // A vehicle counted for a due date that is no date, with the dates named.
+    ScanTally badDates;
     tally.merge(file.scan([&](qint64 index, const QByteArray &record) {
-        bool readable = true;
+        QStringList unreadable;
         for (qsizetype k = 0; k < deadlines.size(); ++k) {
             const QString text = deadlines.at(k).read(record);
             if (text.isEmpty())
                 continue;
             const auto date = Text::parseDate(text);
             if (!date) {
-                readable = false;
+                unreadable.append(kinds().at(k).buttonText.toLower());
                 continue;
             }
             if (isDueWithin(*date, today, days))
                 items.append({ kinds().at(k).kind, *date, index + 1, plate.read(record),
                     Text::trimmed(make.read(record) + u' ' + model.read(record)) });
         }
-        return readable ? RecordFile::Step::Next : RecordFile::Step::Unreadable;
+        if (!unreadable.isEmpty())
+            badDates.skip(index, QStringLiteral("scadenza %1 non leggibile").arg(unreadable.join(QStringLiteral(", "))));
+        return RecordFile::Step::Next;
     }));
+    tally.merge(badDates);
     return items;
 }
 

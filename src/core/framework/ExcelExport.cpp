@@ -236,3 +236,51 @@ void write(const QString &path, const QString &sheetName, const QList<HeaderCell
 }
 
 } // namespace ExcelExport
+
+namespace ExcelExport {
+
+class Writer::Private
+{
+public:
+    explicit Private(const QString &path) : file(path) { }
+    QSaveFile file;
+    int columns = 0;
+    QString pending;
+};
+
+Writer::Writer(const QString &path, const QString &sheetName, const QList<HeaderCell> &header)
+    : d(std::make_unique<Private>(path))
+{
+    // Unbuffered, as write() is: every short write is seen at once.
+    if (!d->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw FileError(d->file.errorString().toStdString());
+    d->columns = int(header.size());
+    d->pending = opening(sheetName) + headerRow(header);
+}
+
+Writer::~Writer() = default;
+
+void Writer::row(const QStringList &cells)
+{
+    d->pending += dataRow(0, d->columns, [&cells](int, int column) { return cells.value(column); });
+    if (d->pending.size() > 256 * 1024)
+        flush();
+}
+
+void Writer::flush()
+{
+    const QByteArray bytes = Cp1252::encode(d->pending);
+    d->pending.clear();
+    if (d->file.write(bytes) != bytes.size())
+        throw FileError(d->file.errorString().toStdString());
+}
+
+void Writer::commit()
+{
+    d->pending += kClosing;
+    flush();
+    if (!d->file.commit())
+        throw FileError(d->file.errorString().toStdString());
+}
+
+} // namespace ExcelExport

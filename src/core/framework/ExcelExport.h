@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -114,5 +115,26 @@ QByteArray document(const QString &sheetName, const QList<HeaderCell> &header, i
 // Excel), and the previous file then stays as it was.
 void write(const QString &path, const QString &sheetName, const QList<HeaderCell> &header, int rowCount,
     const std::function<QString(int row, int column)> &cell);
+
+// The same file written a row at a time, for exports too large to hold: rows go
+// to a file written aside, which replaces `path` only on commit(). Every
+// failure throws FileError and leaves the previous file as it was.
+class Writer
+{
+public:
+    Writer(const QString &path, const QString &sheetName, const QList<HeaderCell> &header);
+    ~Writer();
+    Q_DISABLE_COPY_MOVE(Writer)
+
+    // One data row: a cell per header cell, as `document` writes them.
+    void row(const QStringList &cells);
+    void commit();
+
+private:
+    void flush();
+
+    class Private;
+    std::unique_ptr<Private> d;
+};
 
 } // namespace ExcelExport

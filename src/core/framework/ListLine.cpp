@@ -4,6 +4,7 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 FieldSlot fieldSlot(std::span<const FieldDef> layout, std::string_view name)
@@ -130,6 +131,9 @@ struct Slot {
 template <typename Less>
 void stableSort(Slot *first, Slot *last, Less less)
 {
+    // Nothing to order; `first` may be null for an empty list.
+    if (last - first < 2)
+        return;
     if (last - first > 16) {
         std::stable_sort(first, last, less);
         return;
@@ -177,17 +181,31 @@ void sortFrom(const QStringList &lines, Slot *first, Slot *last, qsizetype depth
 
 } // namespace
 
-void sort(QStringList &lines)
+std::vector<qsizetype> sortedOrder(const QStringList &lines)
 {
+    std::vector<qsizetype> positions(size_t(lines.size()));
+    if (lines.size() < 2) {
+        std::iota(positions.begin(), positions.end(), 0);
+        return positions;
+    }
     std::vector<Slot> order;
     order.reserve(size_t(lines.size()));
     for (qsizetype i = 0; i < lines.size(); ++i)
         order.push_back({ chunkAt(lines.at(i), 0), i });
     sortFrom(lines, order.data(), order.data() + order.size(), 0);
+    for (size_t i = 0; i < order.size(); ++i)
+        positions[i] = order[i].line;
+    return positions;
+}
+
+void sort(QStringList &lines)
+{
+    if (lines.size() < 2)
+        return;
     QStringList sorted;
     sorted.reserve(lines.size());
-    for (const Slot &slot : order)
-        sorted.append(std::move(lines[slot.line]));
+    for (const qsizetype i : sortedOrder(lines))
+        sorted.append(std::move(lines[i]));
     lines.swap(sorted);
 }
 

@@ -64,5 +64,7 @@ namespace ListLines {
 // Ascending, the letters a-z taken as capitals and every other character by its
 // code; lines equal in that order keep the order they were added in.
 void sort(QStringList &lines);
+// The positions of `lines` in that order, for sorting what goes with them.
+std::vector<qsizetype> sortedOrder(const QStringList &lines);
 
 } // namespace ListLines

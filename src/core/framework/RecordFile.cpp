@@ -1,6 +1,6 @@
 #include "RecordFile.h"
 
-#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
@@ -36,6 +36,8 @@ private:
     int m_fd;
 };
 
+std::atomic<bool> g_readsCreateMissing { true };
+
 RecordFile::Faults &faults()
 {
     static RecordFile::Faults value;
@@ -62,17 +64,32 @@ int setLock(int fd, struct flock &lock)
 
 enum class Locked { Yes, NoLocks, TimedOut };
 
+// The time one operation may spend waiting for locks, all its reads together:
+// a scan of many blocks against a lock held elsewhere waits once, not once per
+// block. The runs of a split scan draw on the same allowance.
+class LockWait
+{
+public:
+    explicit LockWait(qint64 ms = RecordFile::kLockWaitMs) : m_leftMs(ms) { }
+    qint64 left() const { return m_leftMs.load(std::memory_order_relaxed); }
+    void spend(qint64 ms) { m_leftMs.fetch_sub(ms, std::memory_order_relaxed); }
+
+private:
+    std::atomic<qint64> m_leftMs;
+};
+
 // Takes a lock on [start, start + length) (length 0: to the end of the file,
 // however it grows). A lock that another holder keeps is waited for a bounded
 // time, never forever: a copy stuck on a shared folder must not freeze this one.
-Locked takeLock(int fd, short type, qint64 start, qint64 length)
+// The wait comes out of the operation's allowance; once that is spent, a lock
+// that is not free at once is not waited for at all.
+Locked takeLock(int fd, short type, qint64 start, qint64 length, LockWait &wait)
 {
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
     lock.l_start = start;
     lock.l_len = length;
-    QDeadlineTimer deadline(RecordFile::kLockWaitMs);
     int pauseMs = 1;
     for (;;) {
         int error = faults().lock ? faults().lock() : 0;
@@ -84,9 +101,14 @@ Locked takeLock(int fd, short type, qint64 start, qint64 length)
             return Locked::NoLocks;
         if (error != EINTR && error != EACCES && error != EAGAIN)
             throw FileError("lock failed");
-        if (deadline.hasExpired())
+        const qint64 left = wait.left();
+        if (left <= 0)
             return Locked::TimedOut;
-        QThread::msleep(std::min<qint64>(pauseMs, deadline.remainingTime()));
+        const qint64 pause = std::min<qint64>(pauseMs, left);
+        QElapsedTimer slept;
+        slept.start();
+        QThread::msleep(std::max<qint64>(1, pause));
+        wait.spend(std::max<qint64>(1, slept.elapsed()));
         pauseMs = std::min(pauseMs * 2, 50);
     }
 }
@@ -96,19 +118,21 @@ Locked takeLock(int fd, short type, qint64 start, qint64 length)
 // without one; a lock held by another copy for too long fails the write.
 void lockForWrite(int fd)
 {
-    if (takeLock(fd, F_WRLCK, 0, 0) == Locked::TimedOut)
+    LockWait wait;
+    if (takeLock(fd, F_WRLCK, 0, 0, wait) == Locked::TimedOut)
         throw FileError("lock held too long");
 }
 
 // A shared lock on the bytes one read takes, so that a rewrite is never seen
 // half done; released when the read is over. A reader never waits for it
-// longer than a writer would: past that, or where no locks are kept, it reads
+// longer than a writer would, counted over its whole operation (every block of
+// a scan draws on one allowance): past that, or where no locks are kept, it reads
 // without one rather than fail.
 class ReadLock
 {
 public:
-    ReadLock(int fd, qint64 start, qint64 length)
-        : m_fd(fd), m_start(start), m_length(length), m_held(takeLock(fd, F_RDLCK, start, length) == Locked::Yes)
+    ReadLock(int fd, qint64 start, qint64 length, LockWait &wait)
+        : m_fd(fd), m_start(start), m_length(length), m_held(takeLock(fd, F_RDLCK, start, length, wait) == Locked::Yes)
     {
     }
     ~ReadLock()
@@ -159,9 +183,9 @@ void readAll(int fd, char *data, qint64 size, qint64 offset)
 }
 
 // readAll under a shared lock on the bytes it reads.
-void readLocked(int fd, char *data, qint64 size, qint64 offset)
+void readLocked(int fd, char *data, qint64 size, qint64 offset, LockWait &wait)
 {
-    const ReadLock lock(fd, offset, size);
+    const ReadLock lock(fd, offset, size, wait);
     readAll(fd, data, size, offset);
 }
 
@@ -192,9 +216,28 @@ int openOnce(const QByteArray &name, int flags)
     return ::open(name.constData(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
 }
 
+// The opened descriptor, blocking again, when it is a regular file; closed and
+// refused otherwise.
+int regularFile(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw FileError("not a regular file");
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        ::close(fd);
+        throw FileError("cannot set blocking mode");
+    }
+    return fd;
+}
+
 }  // namespace
 
 void RecordFile::setFaults(Faults value) { faults() = std::move(value); }
+
+void RecordFile::setReadsCreateMissing(bool create) { g_readsCreateMissing.store(create); }
 
 RecordFile::RecordFile(QString path, int recordSize) : m_path(std::move(path)), m_recordSize(recordSize) {}
 
@@ -221,34 +264,37 @@ int RecordFile::open() const
         fd = openOnce(name, O_RDONLY);
     if (fd < 0)
         throw FileError(std::strerror(errno));
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw FileError("not a regular file");
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
-        ::close(fd);
-        throw FileError("cannot set blocking mode");
-    }
-    return fd;
+    return regularFile(fd);
 }
 
-void RecordFile::touch() const { Descriptor file(open()); }
+int RecordFile::openForReading() const
+{
+    if (g_readsCreateMissing.load())
+        return open();
+    const int fd = openOnce(QFile::encodeName(m_path), O_RDONLY);
+    if (fd < 0 && errno == ENOENT)
+        return -1;
+    if (fd < 0)
+        throw FileError(std::strerror(errno));
+    return regularFile(fd);
+}
+
+void RecordFile::touch() const { Descriptor file(openForReading()); }
 
 qint64 RecordFile::count() const
 {
-    Descriptor file(open());
-    return fileSize(file.fd()) / m_recordSize;
+    Descriptor file(openForReading());
+    return file.fd() < 0 ? 0 : fileSize(file.fd()) / m_recordSize;
 }
 
 QByteArray RecordFile::read(qint64 index) const
 {
-    Descriptor file(open());
-    if (index < 0 || index >= fileSize(file.fd()) / m_recordSize)
+    Descriptor file(openForReading());
+    if (file.fd() < 0 || index < 0 || index >= fileSize(file.fd()) / m_recordSize)
         throw FileError("no such record");
     QByteArray record(m_recordSize, Qt::Uninitialized);
-    readLocked(file.fd(), record.data(), m_recordSize, index * m_recordSize);
+    LockWait wait;
+    readLocked(file.fd(), record.data(), m_recordSize, index * m_recordSize, wait);
     return record;
 }
 
@@ -286,7 +332,8 @@ constexpr qint64 kBlockBytes = 1024 * 1024;
 // back is counted and skipped, the records around it are still visited.
 // Returns false when the visitor asked to stop.
 template <typename Visit>
-bool visitRange(int fd, int recordSize, qint64 first, qint64 end, ScanTally &tally, Visit &&visit)
+bool visitRange(int fd, int recordSize, qint64 first, qint64 end, LockWait &wait, ScanTally &tally,
+    Visit &&visit)
 {
     const qint64 blockRecords = std::max<qint64>(1, kBlockBytes / recordSize);
     QByteArray block(std::min(blockRecords, std::max<qint64>(1, end - first)) * recordSize, Qt::Uninitialized);
@@ -294,7 +341,7 @@ bool visitRange(int fd, int recordSize, qint64 first, qint64 end, ScanTally &tal
         const qint64 n = std::min(blockRecords, end - start);
         bool whole = true;
         try {
-            readLocked(fd, block.data(), n * recordSize, start * recordSize);
+            readLocked(fd, block.data(), n * recordSize, start * recordSize, wait);
         } catch (const FileError &) {
             whole = false;
         }
@@ -305,7 +352,7 @@ bool visitRange(int fd, int recordSize, qint64 first, qint64 end, ScanTally &tal
                 // The block failed somewhere: take its records one by one, so
                 // every record that can be read still is.
                 try {
-                    readLocked(fd, data, recordSize, index * recordSize);
+                    readLocked(fd, data, recordSize, index * recordSize, wait);
                 } catch (const FileError &) {
                     tally.skip(index);
                     continue;
@@ -325,10 +372,11 @@ bool visitRange(int fd, int recordSize, qint64 first, qint64 end, ScanTally &tal
 
 ScanTally RecordFile::scan(const Visitor &visit) const
 {
-    Descriptor file(open());
-    const qint64 total = fileSize(file.fd()) / m_recordSize;
+    Descriptor file(openForReading());
+    const qint64 total = file.fd() < 0 ? 0 : fileSize(file.fd()) / m_recordSize;
     ScanTally tally;
-    visitRange(file.fd(), m_recordSize, 0, total, tally, [&](qint64 index, const char *data) {
+    LockWait wait;
+    visitRange(file.fd(), m_recordSize, 0, total, wait, tally, [&](qint64 index, const char *data) {
         return visit(index, QByteArray::fromRawData(data, m_recordSize));
     });
     return tally;
@@ -344,13 +392,15 @@ int RecordFile::partsFor(qint64 records) const
 
 RecordFile::PartsScan RecordFile::scanParts(int parts, const PartVisitor &visit) const
 {
-    Descriptor file(open());
-    const qint64 total = fileSize(file.fd()) / m_recordSize;
+    Descriptor file(openForReading());
+    const qint64 total = file.fd() < 0 ? 0 : fileSize(file.fd()) / m_recordSize;
     parts = std::max(1, parts);
     // The first run that stopped; later runs end when they see it.
     std::atomic<int> stoppedAt { parts };
     std::vector<ScanTally> tallies(static_cast<size_t>(parts));
     std::vector<std::exception_ptr> failures(static_cast<size_t>(parts));
+    // One allowance for every run: the runs wait side by side, not one after another.
+    LockWait wait;
     auto run = [&](int part) {
         const qint64 first = total * part / parts;
         const qint64 end = total * (part + 1) / parts;
@@ -360,7 +410,7 @@ RecordFile::PartsScan RecordFile::scanParts(int parts, const PartVisitor &visit)
                     return Step::Stop;
                 return visit(part, index, data);
             };
-            const bool finished = visitRange(file.fd(), m_recordSize, first, end, tallies[size_t(part)], visitOne);
+            const bool finished = visitRange(file.fd(), m_recordSize, first, end, wait, tallies[size_t(part)], visitOne);
             if (!finished) {
                 int current = stoppedAt.load();
                 while (part < current && !stoppedAt.compare_exchange_weak(current, part)) { }

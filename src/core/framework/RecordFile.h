@@ -24,8 +24,8 @@ public:
 // another copy holds for longer than a few seconds fails the write, and a file
 // system that keeps no locks is written without one. Reads hold a shared lock
 // on the bytes of one read (a record, or a block of a scan), so a record is
-// never seen half rewritten; a reader that cannot get it within the same few
-// seconds reads without it.
+// never seen half rewritten; a reader that has waited the same few seconds in
+// all (over a whole scan, not per block) reads without it.
 class RecordFile
 {
 public:
@@ -77,6 +77,12 @@ public:
     // Opens (creating when missing) and closes again: what a window does on show.
     void touch() const;
 
+    // Whether reading an archive that is missing creates it empty (the program's
+    // windows, the default) or only reads it as empty and leaves the folder as it
+    // is (a process that only reads, such as the command line). Writes always
+    // create a missing file.
+    static void setReadsCreateMissing(bool create);
+
     // The access failure message of the record editors and search windows.
     static QString accessMessage();
 
@@ -95,6 +101,8 @@ public:
 
 private:
     int open() const;
+    // For reading: -1 when the file is missing and reads do not create it.
+    int openForReading() const;
 
     QString m_path;
     int m_recordSize;

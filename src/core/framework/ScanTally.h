@@ -13,8 +13,9 @@ public:
     // How many positions the message names before it says "e altre".
     static constexpr int kNamed = 5;
 
-    // Counts the record at 0-based `index` as unreadable.
-    void skip(qint64 index);
+    // Counts the record at 0-based `index` as unreadable; `what` may say which of
+    // its values could not be read.
+    void skip(qint64 index, const QString &what = {});
     void merge(const ScanTally &other);
 
     bool clean() const { return m_unreadable == 0; }
@@ -24,10 +25,16 @@ public:
 
     // The one warning a window shows after the scan; empty when nothing was skipped.
     QString message() const;
+    // The same naming the archive's file, and after each named record what could
+    // not be read in it when known: for a report that reads several archives.
+    QString message(const QString &archive) const;
 
 private:
+    QString text(const QString &archive, bool details) const;
+
     qint64 m_unreadable = 0;
     QList<qint64> m_first;
+    QStringList m_what; // beside m_first
 };
 
 // The lines of a list window and what its scan skipped.

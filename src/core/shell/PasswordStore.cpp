@@ -25,12 +25,16 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool sameName(const QByteArray &a, const QByteArray &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// A store saved by a text editor may start with a UTF-8 byte-order mark; it is
+// no part of the first line.
+qsizetype textStart(const QByteArray &bytes) { return bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0; }
+
 Place locate(const QByteArray &bytes)
 {
     Place place;
     bool inSection = false;
     bool firstSection = false;
-    qsizetype begin = 0;
+    qsizetype begin = textStart(bytes);
     while (begin < bytes.size()) {
         qsizetype next = bytes.indexOf('\n', begin);
         next = next < 0 ? bytes.size() : next + 1;
@@ -79,17 +83,20 @@ QByteArray lineEnd(const QByteArray &bytes)
     return QByteArrayLiteral("\n");
 }
 
-// The file's bytes; empty when there is no file, nothing when it cannot be read.
+// The file's bytes; nothing when it is missing, is not a plain file, is too
+// large to be a store or cannot be read. A store is never made up on the way:
+// the program cannot know the password it should hold.
 std::optional<QByteArray> fileBytes(const QString &path)
 {
     const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return QByteArray();
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    if (!info.isFile() || info.size() > PasswordStore::kMaxBytes)
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // Read no further than a store can be, whatever the file grew to meanwhile.
+    QByteArray bytes = file.read(PasswordStore::kMaxBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > PasswordStore::kMaxBytes)
         return std::nullopt;
     return bytes;
 }
@@ -105,12 +112,18 @@ std::optional<QString> PasswordStore::readValue() const
     const auto bytes = fileBytes(m_path);
     if (!bytes)
         return std::nullopt;
-    return valueIn(*bytes);
+    // No password could ever match an empty or absent value: the store is broken,
+    // not the typed password wrong.
+    const QString value = valueIn(*bytes);
+    if (value.isEmpty())
+        return std::nullopt;
+    return value;
 }
 
 bool PasswordStore::writeValue(const QString &value) const
 {
-    const auto bytes = fileBytes(m_path);
+    const QFileInfo info(m_path);
+    const auto bytes = !info.exists() && !info.isSymLink() ? std::optional<QByteArray>(QByteArray()) : fileBytes(m_path);
     if (!bytes)
         return false;
     QSaveFile file(m_path);
@@ -165,6 +178,12 @@ std::optional<QString> storedPassword(const PasswordStore &store)
     }
 }
 }  // namespace
+
+QString readErrorMessage()
+{
+    return QStringLiteral("Attenzione: si è verificato un errore durante la procedura di lettura della password. "
+                          "Si consiglia di reinstallare il software.");
+}
 
 QString storedForm(const QString &typed) { return Text::trimmed(Text::upperAscii(typed)); }
 

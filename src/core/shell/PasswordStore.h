@@ -17,17 +17,23 @@ public:
 
     QString path() const { return m_path; }
 
-    // The stored value, read afresh from the file on every call; empty when the
-    // file, the section or the key is missing. Nothing when the file exists but
-    // cannot be read.
+    // A store is a few lines; a larger file is refused unread.
+    static constexpr qint64 kMaxBytes = 64 * 1024;
+
+    // The stored value, read afresh from the file on every call. Nothing when the
+    // file is missing, is larger than kMaxBytes or cannot be read, and when the
+    // section or the key is missing or the value empty: no typed password could
+    // match then, so the store counts as unreadable.
     std::optional<QString> readValue() const;
     // Replaces the stored value, leaving every other byte of the file as it was
-    // (written aside, then renamed); false when the file cannot be read or written.
+    // (written aside, then renamed), or writes a new store when none is there;
+    // false when the file cannot be read or written.
     bool writeValue(const QString &value) const;
 
-    // The same on the file's bytes. Section and key names are matched without
-    // regard to letter case, the first "Valore" of an "[Accesso]" section counts,
-    // lines of any other shape are ignored and kept.
+    // The same on the file's bytes (empty when the section or the key is
+    // missing). Section and key names are matched without regard to letter case,
+    // the first "Valore" of an "[Accesso]" section counts, lines of any other
+    // shape are ignored and kept, a leading UTF-8 byte-order mark is skipped.
     static QString valueIn(const QByteArray &bytes);
     // The bytes with only the value changed: the value of the key line, or a key
     // line added to the section, or the section added at the end, with the line
@@ -43,7 +49,11 @@ private:
 namespace Password {
 
 enum class CheckOutcome { Accepted, Wrong, ReadError };
+// Failed: the store could not be read, deciphered or written.
 enum class ChangeOutcome { Changed, WrongOld, NotConfirmed, Failed };
+
+// What the gate and the change window say when the store cannot be read.
+QString readErrorMessage();
 
 // How a typed password is compared and stored: a-z folded to capitals, then
 // stripped of blanks and control characters at both ends.

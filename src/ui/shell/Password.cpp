@@ -20,8 +20,6 @@
 
 namespace {
 const QString kWrongPassword = QStringLiteral("Attenzione: password errata.");
-const QString kReadError = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di lettura della "
-                                          "password. Si consiglia di reinstallare il software.");
 }  // namespace
 
 TfrmPassword::TfrmPassword(QWidget *parent) : QWidget(parent)
@@ -107,7 +105,7 @@ void TfrmPassword::cmdOKClick()
         txtPassword->setFocus();
         break;
     case Password::CheckOutcome::ReadError:
-        Messages::plain(this, kReadError);
+        Messages::plain(this, Password::readErrorMessage());
         break;
     }
 }

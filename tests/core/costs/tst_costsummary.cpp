@@ -302,6 +302,21 @@ private slots:
         QCOMPARE(summary.kilometres, kilometres);
         QCOMPARE(summary.cost, cost);
         QCOMPARE(summary.tally.unreadable(), unreadable);
+        QVERIFY(summary.trips.isEmpty());
+
+        // Asked for, each line's trip comes beside it, in the same order.
+        const auto withTrips = CostSummary::compute(filters, true);
+        QCOMPARE(withTrips.lines, lines);
+        QCOMPARE(withTrips.trips.size(), lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QStringList cells = CostSummary::lineCells(lines.at(i));
+            const CostSummary::Trip &trip = withTrips.trips.at(i);
+            QCOMPARE(trip.departure, cells.at(0));
+            QCOMPARE(trip.destination, cells.at(2));
+            QCOMPARE(trip.plate, cells.at(4));
+            QCOMPARE(trip.kilometres, *Text::toNumber(cells.at(6)));
+            QCOMPARE(trip.cost, *Text::toNumber(cells.at(7)));
+        }
     }
 
     void printedMemo()

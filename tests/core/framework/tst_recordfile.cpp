@@ -28,7 +28,11 @@ private:
     static QByteArray record(int size, char fill) { return QByteArray(size, fill); }
 
 private slots:
-    void cleanup() { RecordFile::setFaults({}); }
+    void cleanup()
+    {
+        RecordFile::setFaults({});
+        RecordFile::setReadsCreateMissing(true);
+    }
 
     void shortStringBytes()
     {
@@ -60,6 +64,69 @@ private slots:
         QCOMPARE(file.count(), 0);
         QVERIFY(QFile::exists(folder.file(QStringLiteral("A.pro"))));
         QCOMPARE(QFileInfo(folder.file(QStringLiteral("A.pro"))).size(), 0);
+    }
+
+    // A process that only reads finds a missing archive empty and leaves the
+    // folder as it was; its writes still create the file.
+    void readsCanLeaveAMissingFileMissing()
+    {
+        TempProgramFolder folder;
+        RecordFile::setReadsCreateMissing(false);
+        const QString path = folder.file(QStringLiteral("A.pro"));
+        RecordFile file(path, 10);
+        QCOMPARE(file.count(), 0);
+        int visited = 0;
+        QVERIFY(file.scan([&visited](qint64, const QByteArray &) {
+                        ++visited;
+                        return RecordFile::Step::Next;
+                    }).clean());
+        const RecordFile::PartsScan parts = file.scanParts(2, [&visited](int, qint64, const char *) {
+            ++visited;
+            return RecordFile::Step::Next;
+        });
+        QVERIFY(parts.tally.clean());
+        QVERIFY(parts.parts >= 1);
+        QVERIFY_THROWS_EXCEPTION(FileError, file.read(0));
+        file.touch();
+        QCOMPARE(visited, 0);
+        QVERIFY(!QFileInfo::exists(path));
+
+        QCOMPARE(file.append(record(10, 'a')), 1);
+        QCOMPARE(file.count(), 1);
+        QCOMPARE(file.read(0), record(10, 'a'));
+    }
+
+    // With a lock held elsewhere for good, a scan of many blocks waits the few
+    // seconds once in all, then reads every block without the lock.
+    void scanWaitsForLocksOnceInAll()
+    {
+        TempProgramFolder folder;
+        constexpr int kSize = 1024 * 1024; // one record a block
+        constexpr int kRecords = 6;
+        const RecordFile file(folder.file(QStringLiteral("A.pro")), kSize);
+        for (int i = 0; i < kRecords; ++i)
+            file.append(record(kSize, char('a' + i)));
+        RecordFile::setFaults({ {}, [] { return EAGAIN; }, {} });
+
+        QElapsedTimer clock;
+        clock.start();
+        QString seen;
+        QVERIFY(file.scan([&seen](qint64, const QByteArray &data) {
+                        seen += QChar(data.at(0));
+                        return RecordFile::Step::Next;
+                    }).clean());
+        QCOMPARE(seen, QStringLiteral("abcdef"));
+        QVERIFY2(clock.elapsed() < 2 * RecordFile::kLockWaitMs, qPrintable(QString::number(clock.elapsed())));
+
+        clock.restart();
+        std::atomic<int> visited { 0 };
+        const RecordFile::PartsScan parts = file.scanParts(2, [&visited](int, qint64, const char *) {
+            ++visited;
+            return RecordFile::Step::Next;
+        });
+        QCOMPARE(parts.parts, 2);
+        QCOMPARE(visited.load(), kRecords);
+        QVERIFY2(clock.elapsed() < 2 * RecordFile::kLockWaitMs, qPrintable(QString::number(clock.elapsed())));
     }
 
     void shortTailIsIgnored()

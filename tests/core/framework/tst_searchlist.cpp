@@ -105,13 +105,14 @@ private slots:
         for (int round = 0; round < 200; ++round) {
             QStringList lines;
             const QString start = QStringLiteral("Dal: 01/02/2026  ").left(random.bounded(18));
-            for (int i = random.bounded(1, 60); i > 0; --i) {
+            // Empty and one-line lists too: every summary with no trip sorts one.
+            for (int i = round < 2 ? round : random.bounded(0, 60); i > 0; --i) {
                 QString line = start;
                 for (int n = random.bounded(0, 30); n > 0; --n)
                     line += random.bounded(12) == 0 ? QChar(u'\0') : alphabet.at(random.bounded(int(alphabet.size())));
                 lines.append(line);
             }
-            for (int i = random.bounded(4); i > 0; --i)
+            for (int i = lines.isEmpty() ? 0 : random.bounded(4); i > 0; --i)
                 lines.append(lines.at(random.bounded(int(lines.size()))).toUpper());
             QStringList expected = lines;
             std::stable_sort(expected.begin(), expected.end(),

@@ -95,7 +95,9 @@ private slots:
             QVERIFY(overwrite(store.path(), bytes));
             const auto first = Password::check(store, QStringLiteral("tornevo"));
             FUZZ_VERIFY(Password::check(store, QStringLiteral("tornevo")) == first, n, bytes);
-            FUZZ_VERIFY(store.readValue() == PasswordStore::valueIn(bytes), n, bytes);
+            FUZZ_VERIFY(store.readValue().value_or(QString()) == PasswordStore::valueIn(bytes), n, bytes);
+            // A store without a value is unreadable, never a wrong password.
+            FUZZ_VERIFY(!PasswordStore::valueIn(bytes).isEmpty() || first == Password::CheckOutcome::ReadError, n, bytes);
         }
     }
 

@@ -1,10 +1,12 @@
 #include "Fuzz.h"
 #include "framework/Cp1252.h"
+#include "framework/ListLine.h"
 #include "framework/Text.h"
 
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -188,6 +190,25 @@ private slots:
             const QString any = fuzz.text(12);
             const QByteArray encoded = Cp1252::encode(any);
             FUZZ_VERIFY(encoded.size() == any.toUcs4().size(), n, any);
+        }
+    }
+
+    // Lists of every size the windows meet, none and one line included, come out
+    // as a stable sort with a-z folded would give them.
+    void listSortIsAFoldedStableSort()
+    {
+        Fuzz fuzz(18);
+        for (int n = 0; n < 600; ++n) {
+            const int size = n < 50 ? n % 3 : fuzz.below(40);
+            QStringList lines;
+            for (int i = 0; i < size; ++i)
+                lines.append(fuzz.chance(20) && !lines.isEmpty() ? lines.at(fuzz.below(int(lines.size()))).toLower()
+                                                                 : fuzz.text(fuzz.below(20)));
+            QStringList expected = lines;
+            std::stable_sort(expected.begin(), expected.end(),
+                [](const QString &a, const QString &b) { return Text::compareFolded(a, b) < 0; });
+            ListLines::sort(lines);
+            FUZZ_VERIFY(lines == expected, n, expected.join(u'|'));
         }
     }
 };

@@ -33,23 +33,71 @@ private slots:
         QCOMPARE(PasswordStore().path(), folder.file(QStringLiteral("unins000.dll")));
     }
 
-    void missingStoreReadsEmpty()
+    // A store that holds no password cannot be matched by any: it is reported as
+    // unreadable, never as a wrong password, and never created or rewritten.
+    void storeWithoutPasswordIsUnreadable_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("missing") << false << QByteArray();
+        QTest::newRow("empty") << true << QByteArray();
+        QTest::newRow("blank lines") << true << QByteArray("\r\n\r\n");
+        QTest::newRow("section missing")
+            << true << "[Altro]\nValore=" + Crypt::Encrypt(QStringLiteral("X")).toLatin1() + "\n";
+        QTest::newRow("key missing") << true << QByteArray("[Accesso]\nAltro=AB12\n");
+        QTest::newRow("value empty") << true << storeBytes(QString());
+        QTest::newRow("larger than a store")
+            << true << storeBytes(Crypt::Encrypt(QStringLiteral("TORNEVO"))) + QByteArray(64 * 1024, ';');
+    }
+    void storeWithoutPasswordIsUnreadable()
+    {
+        QFETCH(bool, present);
+        QFETCH(QByteArray, bytes);
+        TempProgramFolder folder;
+        const PasswordStore store;
+        if (present)
+            writeFile(store.path(), bytes);
+        QVERIFY(!store.readValue());
+        QCOMPARE(Password::check(store, QStringLiteral("tornevo")), CheckOutcome::ReadError);
+        QCOMPARE(Password::change(store, QStringLiteral("tornevo"), QStringLiteral("nuova"), QStringLiteral("nuova")),
+                 ChangeOutcome::Failed);
+        QCOMPARE(QFile::exists(store.path()), present);
+        if (present)
+            QCOMPARE(readFileBytes(store.path()), bytes);
+    }
+
+    // A huge file is refused by its size, without reading it (a sparse file of
+    // 2 GiB would otherwise be read whole on every try).
+    void hugeStoreIsNotRead()
     {
         TempProgramFolder folder;
         const PasswordStore store;
-        QCOMPARE(store.readValue().value_or(QStringLiteral("?")), QString());
-        QCOMPARE(Password::check(store, QStringLiteral("tornevo")), CheckOutcome::Wrong);
-        QCOMPARE(Password::change(store, QStringLiteral("tornevo"), QStringLiteral("nuova"), QStringLiteral("nuova")),
-                 ChangeOutcome::WrongOld);
-        QVERIFY(!QFile::exists(store.path()));
+        {
+            QFile file(store.path());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(storeBytes(Crypt::Encrypt(QStringLiteral("TORNEVO"))));
+            QVERIFY(file.resize(qint64(2) << 30));
+        }
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(Password::check(store, QStringLiteral("tornevo")), CheckOutcome::ReadError);
+        QVERIFY(clock.elapsed() < 1000);
     }
 
-    void missingSectionOrKeyReadsEmpty()
+    // A store saved by a text editor with a byte-order mark reads as without it,
+    // and a change keeps the mark and every other byte.
+    void byteOrderMarkIsSkipped()
     {
         TempProgramFolder folder;
-        writeFile(PasswordStore().path(), "[Altro]\nValore=" + Crypt::Encrypt(QStringLiteral("X")).toLatin1() + "\n");
-        QCOMPARE(PasswordStore().readValue().value_or(QStringLiteral("?")), QString());
-        QCOMPARE(Password::check(PasswordStore(), QStringLiteral("x")), CheckOutcome::Wrong);
+        const PasswordStore store;
+        const QByteArray bom("\xEF\xBB\xBF");
+        writeFile(store.path(), bom + "[Accesso]\r\nValore=" + Crypt::Encrypt(QStringLiteral("TORNEVO")).toLatin1() + "\r\n");
+        QCOMPARE(Password::check(store, QStringLiteral("tornevo")), CheckOutcome::Accepted);
+        QCOMPARE(Password::change(store, QStringLiteral("tornevo"), QStringLiteral("nuova"), QStringLiteral("nuova")),
+                 ChangeOutcome::Changed);
+        QCOMPARE(readFileBytes(store.path()),
+                 bom + "[Accesso]\r\nValore=" + Crypt::Encrypt(QStringLiteral("NUOVA")).toLatin1() + "\r\n");
+        QCOMPARE(Password::check(store, QStringLiteral("nuova")), CheckOutcome::Accepted);
     }
 
     void check_data()
@@ -93,7 +141,6 @@ private slots:
         QTest::newRow("odd length: last digit ignored") << storeBytes(good + u'A') << CheckOutcome::Accepted;
         QTest::newRow("Windows line ends") << ("[Accesso]\r\nValore=" + good.toLatin1() + "\r\n")
                                            << CheckOutcome::Accepted;
-        QTest::newRow("empty value") << storeBytes(QString()) << CheckOutcome::Wrong;
     }
     void badStoreValues()
     {
@@ -147,7 +194,7 @@ private slots:
         QFETCH(QString, expected);
         TempProgramFolder folder;
         writeFile(PasswordStore().path(), bytes);
-        QCOMPARE(PasswordStore().readValue().value_or(QStringLiteral("?")), expected);
+        QCOMPARE(PasswordStore().readValue().value_or(QString()), expected);
     }
 
     // Writing changes the value and nothing else: other sections, comments, blanks,

@@ -180,13 +180,41 @@ private slots:
         QVERIFY(!m_shell->launcher->isVisible());
     }
 
-    void missingStoreRefusesEveryPassword()
+    // A store that holds no password is the store's fault, not the clerk's: the
+    // gate says it cannot read it, and nothing creates or rewrites the store.
+    void storeWithoutPasswordIsAReadError_data()
     {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("missing") << false << QByteArray();
+        QTest::newRow("empty") << true << QByteArray();
+        QTest::newRow("key missing") << true << QByteArray("[Accesso]\r\n");
+    }
+    void storeWithoutPasswordIsAReadError()
+    {
+        QFETCH(bool, present);
+        QFETCH(QByteArray, bytes);
         QVERIFY(QFile::remove(m_shell->storePath()));
+        if (present) {
+            QFile file(m_shell->storePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
         QTest::keyClicks(gate().txtPassword, QStringLiteral("tornevo"));
         QTest::mouseClick(gate().cmdOK, Qt::LeftButton);
-        QCOMPARE(m_messages->shown(), plain(kWrongPassword));
-        QVERIFY(!QFile::exists(m_shell->storePath()));
+        QCOMPARE(m_messages->shown(), plain(kReadError));
+        QVERIFY(gate().isVisible());
+
+        m_messages->clear();
+        openChangeWindow();
+        typeChange(QStringLiteral("tornevo"), QStringLiteral("nuova"), QStringLiteral("nuova"));
+        QTest::mouseClick(change().cmdOK, Qt::LeftButton);
+        QCOMPARE(m_messages->shown(), plain(kChangeError));
+        QVERIFY(change().isVisible());
+        QCOMPARE(change().txtPasswordOld->text(), QStringLiteral("tornevo"));
+        QCOMPARE(QFile::exists(m_shell->storePath()), present);
+        if (present)
+            QCOMPARE(readFileBytes(m_shell->storePath()), bytes);
     }
 
     void esciEndsTheProgram()
@@ -391,7 +419,7 @@ private slots:
         openChangeWindow();
         typeChange(QStringLiteral("tornevo"), QStringLiteral("nuova"), QStringLiteral("nuova"));
         QTest::mouseClick(change().cmdOK, Qt::LeftButton);
-        QCOMPARE(m_messages->shown(), plain(kWrongOld));
+        QCOMPARE(m_messages->shown(), plain(kChangeError));
         QVERIFY(!QDir(missing).exists());
     }
 
