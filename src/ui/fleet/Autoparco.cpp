@@ -16,6 +16,7 @@
 #include "framework/FileDialogs.h"
 #include "framework/Messages.h"
 #include "framework/Pictures.h"
+#include "framework/SourceFile.h"
 #include "framework/Text.h"
 
 #include <QFile>
@@ -337,7 +338,13 @@ void TfrmAutoparco::btnCaricaFotoClick()
     const QString chosen = FileDialogs::openFile(this, kOpenPhotoTitle, kOpenPhotoFilter);
     if (chosen.isEmpty())
         return;
-    const QImage image = VehiclePhotos::loadPicture(chosen);
+    bool notAFile = false;
+    const QImage image = VehiclePhotos::loadPicture(chosen, &notAFile);
+    if (notAFile) {
+        // Refused unread: the sheet keeps the photo it shows.
+        Messages::warning(this, SourceFile::kNotAFile);
+        return;
+    }
     if (image.isNull())
         showPlaceholder();
     else

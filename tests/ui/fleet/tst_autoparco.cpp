@@ -1,3 +1,4 @@
+#include "PipeWatchdog.h"
 #include "TestSupport.h"
 #include "fleet/Autoparco.h"
 #include "fleet/SchedaVeicolo.h"
@@ -9,6 +10,7 @@
 #include "framework/FileDialogs.h"
 #include "framework/ProgramFolder.h"
 #include "framework/RecordFile.h"
+#include "framework/SourceFile.h"
 #include "framework/WindowRegistry.h"
 #include "framework/Guida.h"
 
@@ -618,6 +620,37 @@ private slots:
         QCOMPARE(m_editor->photo().size(), QSize(100, 300));
         QCOMPARE(m_editor->imgFoto->pixmap().deviceIndependentSize().toSize(),
             QSize(100, 300).scaled(QSize(308, 173), Qt::KeepAspectRatio));
+    }
+
+    // A pipe or a device picked as a photo is refused unread, with a message;
+    // the sheet keeps its photo and the window never waits on the pipe.
+    void photoThatIsNotAFile_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("named pipe") << true;
+        QTest::newRow("device") << false;
+    }
+
+    void photoThatIsNotAFile()
+    {
+        QFETCH(bool, pipe);
+        m_choice = pictureFile(QStringLiteral("auto.jpg"), QSize(200, 100), Qt::red);
+        click(m_editor->btnCaricaFoto);
+        std::unique_ptr<PipeWatchdog> fifo;
+        if (pipe) {
+            fifo = std::make_unique<PipeWatchdog>(m_folder->file(QStringLiteral("tubo.jpg")));
+            QVERIFY(fifo->ok());
+            m_choice = fifo->path();
+        } else {
+            m_choice = QStringLiteral("/dev/zero");
+        }
+        click(m_editor->btnCaricaFoto);
+        if (fifo)
+            QVERIFY2(!fifo->fired(), "the editor waited on the pipe");
+        QCOMPARE(m_messages->texts(), QStringList { SourceFile::kNotAFile });
+        QCOMPARE(m_messages->lastKind(), Messages::Kind::Warning);
+        QVERIFY(!m_editor->showsPlaceholder());
+        QCOMPARE(m_editor->photo().size(), QSize(200, 100));
     }
 
     void photoFailures()
