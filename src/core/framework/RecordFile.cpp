@@ -196,7 +196,10 @@ int openOnce(const QByteArray &name, int flags)
 
 void RecordFile::setFaults(Faults value) { faults() = std::move(value); }
 
-RecordFile::RecordFile(QString path, int recordSize) : m_path(std::move(path)), m_recordSize(recordSize) {}
+RecordFile::RecordFile(QString path, int recordSize, Missing missing)
+    : m_path(std::move(path)), m_recordSize(recordSize), m_missing(missing)
+{
+}
 
 QString RecordFile::accessMessage()
 {
@@ -209,10 +212,12 @@ QString RecordFile::accessMessage()
 // that is all the system allows; only a missing file is created. An archive that
 // exists is never emptied here. Whatever was opened must be a regular file: a
 // link to a device would swallow every record and report success.
-int RecordFile::open() const
+int RecordFile::open(bool create) const
 {
     const QByteArray name = QFile::encodeName(m_path);
     int fd = openOnce(name, O_RDWR);
+    if (fd < 0 && errno == ENOENT && !create)
+        return -1;
     if (fd < 0 && errno == ENOENT)
         fd = openOnce(name, O_RDWR | O_CREAT | O_EXCL);
     if (fd < 0 && errno == EEXIST)
@@ -238,14 +243,16 @@ void RecordFile::touch() const { Descriptor file(open()); }
 
 qint64 RecordFile::count() const
 {
-    Descriptor file(open());
+    Descriptor file(openToRead());
+    if (file.fd() < 0)
+        return 0;
     return fileSize(file.fd()) / m_recordSize;
 }
 
 QByteArray RecordFile::read(qint64 index) const
 {
-    Descriptor file(open());
-    if (index < 0 || index >= fileSize(file.fd()) / m_recordSize)
+    Descriptor file(openToRead());
+    if (file.fd() < 0 || index < 0 || index >= fileSize(file.fd()) / m_recordSize)
         throw FileError("no such record");
     QByteArray record(m_recordSize, Qt::Uninitialized);
     readLocked(file.fd(), record.data(), m_recordSize, index * m_recordSize);
@@ -325,7 +332,9 @@ bool visitRange(int fd, int recordSize, qint64 first, qint64 end, ScanTally &tal
 
 ScanTally RecordFile::scan(const Visitor &visit) const
 {
-    Descriptor file(open());
+    Descriptor file(openToRead());
+    if (file.fd() < 0)
+        return {};
     const qint64 total = fileSize(file.fd()) / m_recordSize;
     ScanTally tally;
     visitRange(file.fd(), m_recordSize, 0, total, tally, [&](qint64 index, const char *data) {
@@ -344,7 +353,9 @@ int RecordFile::partsFor(qint64 records) const
 
 RecordFile::PartsScan RecordFile::scanParts(int parts, const PartVisitor &visit) const
 {
-    Descriptor file(open());
+    Descriptor file(openToRead());
+    if (file.fd() < 0)
+        return { {}, 1 };
     const qint64 total = fileSize(file.fd()) / m_recordSize;
     parts = std::max(1, parts);
     // The first run that stopped; later runs end when they see it.
