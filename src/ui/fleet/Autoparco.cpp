@@ -21,6 +21,7 @@
 
 #include <QFile>
 #include <QFrame>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -107,8 +108,17 @@ const QString kCopyNotSaved
 
 const QString TfrmAutoparco::kOpenPhotoTitle
     = QStringLiteral("Selezionare un file di immagine in formato Jpeg o Bitmap.");
-const QString TfrmAutoparco::kOpenPhotoFilter
-    = QStringLiteral("Immagine JPEG (*.jpg; *.jpeg)|*.jpg;*.jpeg|Immagine Bitmap (*.bmp)|*.bmp");
+QString TfrmAutoparco::openPhotoFilter()
+{
+    // Asked of the image plugins when the dialog opens, so a format they add is
+    // offered too.
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format).toLower();
+    patterns.removeDuplicates();
+    return QStringLiteral("Tutte le immagini|") + patterns.join(u';')
+        + QStringLiteral("|Immagine JPEG (*.jpg; *.jpeg)|*.jpg;*.jpeg|Immagine Bitmap (*.bmp)|*.bmp");
+}
 const QString TfrmAutoparco::kSavePhotoTitle
     = QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg.");
 const QString TfrmAutoparco::kSavePhotoFilter = QStringLiteral("File Jpeg (*.jpg)|*.jpg");
@@ -335,7 +345,7 @@ void TfrmAutoparco::afterDuplicate() { showPlaceholder(); }
 
 void TfrmAutoparco::btnCaricaFotoClick()
 {
-    const QString chosen = FileDialogs::openFile(this, kOpenPhotoTitle, kOpenPhotoFilter);
+    const QString chosen = FileDialogs::openFile(this, kOpenPhotoTitle, openPhotoFilter());
     if (chosen.isEmpty())
         return;
     bool notAFile = false;

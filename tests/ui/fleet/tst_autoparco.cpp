@@ -15,6 +15,7 @@
 #include "framework/Guida.h"
 
 #include <QDir>
+#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -582,7 +583,16 @@ private slots:
         QCOMPARE(m_requests.size(), 1);
         QCOMPARE(m_requests[0].kind, FileDialogs::Request::Kind::Open);
         QCOMPARE(m_requests[0].title, QStringLiteral("Selezionare un file di immagine in formato Jpeg o Bitmap."));
-        QCOMPARE(m_requests[0].filter,
+        // Every format the program reads is offered first, then JPEG and Bitmap.
+        const QStringList entries = m_requests[0].filter.split(u'|');
+        QCOMPARE(entries.size(), 6);
+        QCOMPARE(entries[0], QStringLiteral("Tutte le immagini"));
+        const QStringList patterns = entries[1].split(u';');
+        for (const QByteArray &format : QImageReader::supportedImageFormats())
+            QVERIFY2(patterns.contains(QStringLiteral("*.") + QString::fromLatin1(format)), format.constData());
+        QVERIFY(QDir::match(patterns, QStringLiteral("auto.png")));
+        QVERIFY(QDir::match(patterns, QStringLiteral("auto.jpg")));
+        QCOMPARE(entries.mid(2).join(u'|'),
             QStringLiteral("Immagine JPEG (*.jpg; *.jpeg)|*.jpg;*.jpeg|Immagine Bitmap (*.bmp)|*.bmp"));
         QCOMPARE(m_editor->photo().size(), QSize(800, 400));
         QVERIFY(!m_editor->showsPlaceholder());
@@ -611,6 +621,15 @@ private slots:
         click(m_editor->cmdSalva);
         QCOMPARE(QImage(photoFile(1)).size(), m_editor->photo().size());
         QCOMPARE(m_messages->texts(), (QStringList { kInserted, kUpdated }));
+    }
+
+    // A PNG the dialog now lists loads as well as a JPEG.
+    void loadPng()
+    {
+        m_choice = pictureFile(QStringLiteral("auto.png"), QSize(120, 80), Qt::blue);
+        click(m_editor->btnCaricaFoto);
+        QCOMPARE(m_editor->photo().size(), QSize(120, 80));
+        QVERIFY(!m_editor->showsPlaceholder());
     }
 
     void loadBitmap()
