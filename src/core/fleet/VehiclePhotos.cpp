@@ -1,10 +1,12 @@
 #include "VehiclePhotos.h"
 
 #include "framework/ProgramFolder.h"
+#include "framework/SourceFile.h"
 #include "framework/Text.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -14,9 +16,15 @@ namespace VehiclePhotos {
 
 namespace {
 
-QImage read(const QString &path)
+QImage read(const QString &path, SourceFile::Opening *opening = nullptr)
 {
-    QImageReader reader(path);
+    QFile file;
+    const SourceFile::Opening opened = SourceFile::open(file, path);
+    if (opening)
+        *opening = opened;
+    if (opened != SourceFile::Opening::Opened)
+        return {};
+    QImageReader reader(&file);
     QImage image;
     if (!reader.read(&image))
         return {};
@@ -67,10 +75,14 @@ bool store(const QString &position, const QImage &image)
     return writeWhole(image, path(position), "jpeg");
 }
 
-QImage loadPicture(const QString &picture)
+QImage loadPicture(const QString &picture, bool *notAFile)
 {
     makeFolder();
-    return read(picture);
+    SourceFile::Opening opening = SourceFile::Opening::Failed;
+    QImage image = read(picture, &opening);
+    if (notAFile)
+        *notAFile = opening == SourceFile::Opening::NotAFile;
+    return image;
 }
 
 bool saveCopy(const QImage &image, const QString &target)

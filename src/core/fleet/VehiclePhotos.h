@@ -20,9 +20,10 @@ QImage fetch(const QString &position);
 // The old file is replaced only once the new one is written whole.
 bool store(const QString &position, const QImage &image);
 
-// A JPEG or Bitmap the user picked; a null image when it is not a readable picture.
-// Creates the photo folder as the store does.
-QImage loadPicture(const QString &path);
+// A picture the user picked; a null image when it is not a readable picture.
+// Only a regular file is read: `notAFile` tells when a device, a pipe or a
+// folder was refused unread. Creates the photo folder as the store does.
+QImage loadPicture(const QString &path, bool *notAFile = nullptr);
 // Writes a copy encoded by the name's extension; false when the extension names
 // no picture format or the file cannot be written (an old file is then kept whole).
 bool saveCopy(const QImage &image, const QString &path);

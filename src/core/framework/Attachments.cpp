@@ -2,6 +2,7 @@
 
 #include "Cp1252.h"
 #include "ProgramFolder.h"
+#include "SourceFile.h"
 #include "Text.h"
 
 #include <QDir>
@@ -39,32 +40,48 @@ bool exists(const QString &name)
     return path && QFileInfo(*path).isFile();
 }
 
-bool copyIn(const QString &source, const QString &name)
+Copy copyIn(const QString &source, const QString &name)
 {
     const auto target = pathOf(name);
     if (!target || !QDir().mkpath(folder()))
-        return false;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
+        return Copy::Failed;
+    QFile in;
+    qint64 expected = 0;
+    switch (SourceFile::open(in, source, &expected)) {
+    case SourceFile::Opening::Opened:
+        break;
+    case SourceFile::Opening::NotAFile:
+        return Copy::NotAFile;
+    case SourceFile::Opening::Failed:
+        return Copy::Failed;
+    }
+    // Unbuffered, so every write is checked where it happens.
     QSaveFile out(*target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray block;
-    while (!in.atEnd()) {
-        block = in.read(1 << 20);
-        if (block.isEmpty() && in.error() != QFileDevice::NoError)
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return Copy::Failed;
+    // The end is where read() gives nothing more: atEnd() goes by the size the
+    // file claims, which some files (those of /proc, a file another program is
+    // writing) do not keep to.
+    qint64 copied = 0;
+    for (;;) {
+        const QByteArray block = in.read(1 << 20);
+        if (block.isEmpty())
             break;
         if (out.write(block) != block.size()) {
             out.cancelWriting();
-            break;
+            return Copy::Failed;
         }
+        copied += block.size();
     }
     if (in.error() != QFileDevice::NoError) {
         out.cancelWriting();
-        return false;
+        return Copy::Failed;
     }
-    return out.commit();
+    if (copied < expected) {
+        out.cancelWriting();
+        return Copy::Short;
+    }
+    return out.commit() ? Copy::Done : Copy::Failed;
 }
 
 } // namespace Attachments

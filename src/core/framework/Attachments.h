@@ -29,15 +29,25 @@ std::optional<QString> pathOf(const QString &name);
 bool exists(const QString &name);
 
 // Copies `source` into the folder under `name`, creating the folder when
-// missing. The copy is written aside and renamed over any file of that name only
-// when complete, so a failed copy leaves the old file as it was. Returns false
-// on any failure (folder not made, source unreadable, disk full).
-bool copyIn(const QString &source, const QString &name);
+// missing. Only a regular file is copied, and it is read to its end; the copy is
+// written aside and renamed over any file of that name only when complete and
+// as long as the source, so a failed copy leaves the old file as it was.
+enum class Copy {
+    Done,
+    NotAFile, // a device, a pipe, a folder: refused before it is read
+    Short, // the source gave fewer bytes than its size
+    Failed, // folder not made, source unreadable, disk full
+};
+Copy copyIn(const QString &source, const QString &name);
 
 inline const QString kCopyFailed = QStringLiteral(
     "Attenzione: non \u00e8 stato possibile copiare il file nella cartella dei documenti allegati.\n\r\n\r"
     "Verificare che il file sia leggibile, che il disco non sia pieno e di possedere i privilegi di scrittura "
     "nella cartella di installazione del programma. Il file allegato non \u00e8 stato modificato.");
+inline const QString kShortCopy = QStringLiteral(
+    "Attenzione: il file scelto \u00e8 stato letto solo in parte e non \u00e8 stato allegato.\n\r\n\r"
+    "Il file potrebbe essere in uso da un altro programma o trovarsi su un disco non raggiungibile: "
+    "ripetere l'operazione. Il file allegato non \u00e8 stato modificato.");
 inline const QString kNameTooLong = QStringLiteral(
     "Attenzione: il nome del file scelto supera i 250 caratteri e non pu\u00f2 essere registrato nella scheda.\n\r\n\r"
     "Rinominare il file con un nome pi\u00f9 breve e ripetere l'operazione.");

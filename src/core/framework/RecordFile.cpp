@@ -239,7 +239,10 @@ void RecordFile::setFaults(Faults value) { faults() = std::move(value); }
 
 void RecordFile::setReadsCreateMissing(bool create) { g_readsCreateMissing.store(create); }
 
-RecordFile::RecordFile(QString path, int recordSize) : m_path(std::move(path)), m_recordSize(recordSize) {}
+RecordFile::RecordFile(QString path, int recordSize, Missing missing)
+    : m_path(std::move(path)), m_recordSize(recordSize), m_missing(missing)
+{
+}
 
 QString RecordFile::accessMessage()
 {
@@ -269,7 +272,9 @@ int RecordFile::open() const
 
 int RecordFile::openForReading() const
 {
-    if (g_readsCreateMissing.load())
+    // A file that only looks, or a process that only reads, finds a missing
+    // archive empty and leaves no file behind.
+    if (g_readsCreateMissing.load() && m_missing == Missing::Create)
         return open();
     const int fd = openOnce(QFile::encodeName(m_path), O_RDONLY);
     if (fd < 0 && errno == ENOENT)

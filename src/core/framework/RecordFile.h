@@ -29,7 +29,11 @@ public:
 class RecordFile
 {
 public:
-    RecordFile(QString path, int recordSize);
+    // What a read finds when the file is missing: a new empty file, or nothing at
+    // all for a window that only looks and must leave no file behind. Writes
+    // always create it.
+    enum class Missing { Create, LooksEmpty };
+    RecordFile(QString path, int recordSize, Missing missing = Missing::Create);
 
     const QString &path() const { return m_path; }
     int recordSize() const { return m_recordSize; }
@@ -106,4 +110,5 @@ private:
 
     QString m_path;
     int m_recordSize;
+    Missing m_missing;
 };

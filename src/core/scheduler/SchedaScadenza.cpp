@@ -16,6 +16,8 @@ RecordFile yearFile(const QString &year) { return RecordFile(yearFilePath(year),
 
 RecordFile fileAt(const QString &path) { return RecordFile(path, kSize); }
 
+RecordFile lookAt(const QString &path) { return RecordFile(path, kSize, RecordFile::Missing::LooksEmpty); }
+
 bool isImminent(const QDate &due, int notice, const QDate &today)
 {
     return due.addDays(-notice) <= today && today <= due;
@@ -55,7 +57,7 @@ bool anyImminent(const QDate &today, ScanTally *tally)
 {
     bool found = false;
     const ScanTally scanned
-        = yearFile(QString::number(today.year())).scan([&](qint64, const QByteArray &record) {
+        = lookAt(yearFilePath(QString::number(today.year()))).scan([&](qint64, const QByteArray &record) {
               switch (imminence(record, today)) {
               case Imminence::Imminent:
                   found = true;

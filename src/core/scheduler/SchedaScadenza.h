@@ -78,6 +78,9 @@ QString yearFilePath(const QString &year);
 RecordFile yearFile(const QString &year);
 // The file named by a full path (the scheduler's lblFile).
 RecordFile fileAt(const QString &path);
+// The same file for a window that only looks at it: a missing year lists
+// nothing and no file is left behind.
+RecordFile lookAt(const QString &path);
 
 // The imminent rule: due - notice <= today <= due, both ends included.
 bool isImminent(const QDate &due, int notice, const QDate &today);
@@ -94,8 +97,9 @@ QString chronoKey(const QString &data, const QString &day, const QString &hour, 
 enum class Imminence { Imminent, NotImminent, Unreadable };
 Imminence imminence(const QByteArray &record, const QDate &today);
 
-// True when the file of today's year holds at least one imminent appointment.
-// `tally` receives what the scan could not read. Throws FileError.
+// True when the file of today's year holds at least one imminent appointment;
+// a missing file holds none and is not created. `tally` receives what the scan
+// could not read. Throws FileError.
 bool anyImminent(const QDate &today, ScanTally *tally = nullptr);
 
 // How many appointments of today's year file are imminent today; `tally` receives

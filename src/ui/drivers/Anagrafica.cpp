@@ -11,6 +11,7 @@
 #include "fleet/TrovaAutomezzi.h"
 #include "framework/AllegaCartella.h"
 #include "framework/FieldEdit.h"
+#include "framework/Messages.h"
 #include "framework/OpenURL.h"
 #include "framework/Pictures.h"
 #include "framework/Text.h"
@@ -462,7 +463,8 @@ void TfrmAnagrafica::btnIbanClick()
 
 void TfrmAnagrafica::btnEmailClick()
 {
-    TMisc::Open(QStringLiteral("\"mailto:") + Text::trimmed(fieldText("Email")) + u'"');
+    if (!TMisc::Open(QStringLiteral("\"mailto:") + Text::trimmed(fieldText("Email")) + u'"'))
+        Messages::warning(this, TMisc::kNoMailProgram);
 }
 
 void TfrmAnagrafica::cmdTrovaClick() { TfrmTrovaAnagrafica::run(this, callerTag()); }

@@ -16,10 +16,12 @@
 #include "framework/FileDialogs.h"
 #include "framework/Messages.h"
 #include "framework/Pictures.h"
+#include "framework/SourceFile.h"
 #include "framework/Text.h"
 
 #include <QFile>
 #include <QFrame>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -106,8 +108,17 @@ const QString kCopyNotSaved
 
 const QString TfrmAutoparco::kOpenPhotoTitle
     = QStringLiteral("Selezionare un file di immagine in formato Jpeg o Bitmap.");
-const QString TfrmAutoparco::kOpenPhotoFilter
-    = QStringLiteral("Immagine JPEG (*.jpg; *.jpeg)|*.jpg;*.jpeg|Immagine Bitmap (*.bmp)|*.bmp");
+QString TfrmAutoparco::openPhotoFilter()
+{
+    // Asked of the image plugins when the dialog opens, so a format they add is
+    // offered too.
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format).toLower();
+    patterns.removeDuplicates();
+    return QStringLiteral("Tutte le immagini|") + patterns.join(u';')
+        + QStringLiteral("|Immagine JPEG (*.jpg; *.jpeg)|*.jpg;*.jpeg|Immagine Bitmap (*.bmp)|*.bmp");
+}
 const QString TfrmAutoparco::kSavePhotoTitle
     = QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg.");
 const QString TfrmAutoparco::kSavePhotoFilter = QStringLiteral("File Jpeg (*.jpg)|*.jpg");
@@ -334,10 +345,16 @@ void TfrmAutoparco::afterDuplicate() { showPlaceholder(); }
 
 void TfrmAutoparco::btnCaricaFotoClick()
 {
-    const QString chosen = FileDialogs::openFile(this, kOpenPhotoTitle, kOpenPhotoFilter);
+    const QString chosen = FileDialogs::openFile(this, kOpenPhotoTitle, openPhotoFilter());
     if (chosen.isEmpty())
         return;
-    const QImage image = VehiclePhotos::loadPicture(chosen);
+    bool notAFile = false;
+    const QImage image = VehiclePhotos::loadPicture(chosen, &notAFile);
+    if (notAFile) {
+        // Refused unread: the sheet keeps the photo it shows.
+        Messages::warning(this, SourceFile::kNotAFile);
+        return;
+    }
     if (image.isNull())
         showPlaceholder();
     else

@@ -44,7 +44,8 @@ public:
     QPushButton *btnZoomFoto = nullptr;
 
     static const QString kOpenPhotoTitle;
-    static const QString kOpenPhotoFilter;
+    // Every picture format the program reads, first, then JPEG and Bitmap.
+    static QString openPhotoFilter();
     static const QString kSavePhotoTitle;
     static const QString kSavePhotoFilter;
 

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 TfrmSlideshow_Automezzi::TfrmSlideshow_Automezzi(QWidget *parent) : QDialog(parent)
@@ -24,9 +23,9 @@ TfrmSlideshow_Automezzi::TfrmSlideshow_Automezzi(QWidget *parent) : QDialog(pare
     initFleetPictures();
     setObjectName(QStringLiteral("frmSlideshow_Automezzi"));
     setWindowTitle(QStringLiteral(" Slide Show Parco Automezzi"));
-    const PhotoStage stage = buildPhotoStage(this, "TfrmSlideshow_Automezzi");
-    panFoto = stage.frame;
-    imgFoto = stage.picture;
+    m_stage = buildPhotoStage(this, "TfrmSlideshow_Automezzi");
+    panFoto = m_stage.frame;
+    imgFoto = m_stage.picture;
 
     imgBianco = new QLabel(this);
     imgBianco->setObjectName(QStringLiteral("imgBianco"));
@@ -51,12 +50,18 @@ TfrmSlideshow_Automezzi::TfrmSlideshow_Automezzi(QWidget *parent) : QDialog(pare
     connect(this, &QDialog::finished, Timer, &QTimer::stop);
 }
 
+void TfrmSlideshow_Automezzi::setVisible(bool visible)
+{
+    // Sized for the screen before it is placed.
+    if (visible && !isVisible()) {
+        m_area = stageArea(this);
+        placeStage(this, m_stage, m_area);
+    }
+    QDialog::setVisible(visible);
+}
+
 void TfrmSlideshow_Automezzi::showEvent(QShowEvent *event)
 {
-    const QSize screen = this->screen()->size();
-    m_area = QSize(screen.width() - 60, screen.height() - 90);
-    panFoto->setFixedSize(m_area);
-    imgFoto->setFixedSize(m_area);
     display(m_start, true);
     Timer->start();
     QDialog::showEvent(event);

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QImage>
 
+#include "PhotoStage.h"
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -33,6 +35,8 @@ public:
     QPushButton *cmdAvanti = nullptr;
     QTimer *Timer = nullptr;
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -40,6 +44,7 @@ protected:
 private:
     void display(const QImage &image, bool startPicture);
 
+    PhotoStage m_stage;
     QSize m_area;
     QImage m_start;
     QImage m_shown;

@@ -7,28 +7,28 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScreen>
 
 TfrmZoom::TfrmZoom(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmZoom"));
     setWindowTitle(QStringLiteral(" Fai clic sulla foto per chiudere questa finestra"));
-    const PhotoStage stage = buildPhotoStage(this, "TfrmZoom");
-    panFoto = stage.frame;
-    imgFoto = stage.picture;
+    m_stage = buildPhotoStage(this, "TfrmZoom");
+    panFoto = m_stage.frame;
+    imgFoto = m_stage.picture;
 }
 
 void TfrmZoom::setPhoto(const QImage &photo) { m_photo = photo; }
 
-void TfrmZoom::showEvent(QShowEvent *event)
+void TfrmZoom::setVisible(bool visible)
 {
-    // The size of the screen at the moment the window opens.
-    const QSize screen = this->screen()->size();
-    const QSize area(screen.width() - 60, screen.height() - 90);
-    panFoto->setFixedSize(area);
-    imgFoto->setFixedSize(area);
-    imgFoto->setPixmap(Pictures::fitted(m_photo, area, devicePixelRatioF()));
-    QDialog::showEvent(event);
+    // The size of the screen at the moment the window opens, set before it is
+    // placed.
+    if (visible && !isVisible()) {
+        const QSize area = stageArea(this);
+        placeStage(this, m_stage, area);
+        imgFoto->setPixmap(Pictures::fitted(m_photo, area, devicePixelRatioF()));
+    }
+    QDialog::setVisible(visible);
 }
 
 bool TfrmZoom::eventFilter(QObject *watched, QEvent *event)

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QImage>
 
+#include "PhotoStage.h"
+
 class QFrame;
 class QLabel;
 
@@ -20,10 +22,12 @@ public:
     QFrame *panFoto = nullptr;
     QLabel *imgFoto = nullptr;
 
+    void setVisible(bool visible) override;
+
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QImage m_photo;
+    PhotoStage m_stage;
 };

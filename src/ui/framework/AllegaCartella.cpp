@@ -7,6 +7,7 @@
 #include "ShellLook.h"
 
 #include "framework/Attachments.h"
+#include "framework/SourceFile.h"
 #include "framework/Text.h"
 
 #include <QFileInfo>
@@ -213,11 +214,26 @@ void TfrmAllegaCartella::btnSfogliaClick(int slot)
         Messages::warning(this, refused);
         return;
     }
+    // Refused before the overwrite question; the copy itself checks again on the
+    // file it opens.
+    if (const QFileInfo source(chosen); source.exists() && !source.isFile()) {
+        Messages::warning(this, SourceFile::kNotAFile);
+        return;
+    }
     if (Attachments::exists(name) && !Messages::question(this, kOverwriteQuestion)) {
         file->setText(name); // the slot names the file already there
         return;
     }
-    if (!Attachments::copyIn(chosen, name)) {
+    switch (Attachments::copyIn(chosen, name)) {
+    case Attachments::Copy::Done:
+        break;
+    case Attachments::Copy::NotAFile:
+        Messages::warning(this, SourceFile::kNotAFile);
+        return;
+    case Attachments::Copy::Short:
+        Messages::warning(this, Attachments::kShortCopy);
+        return;
+    case Attachments::Copy::Failed:
         Messages::warning(this, Attachments::kCopyFailed);
         return;
     }

@@ -1,6 +1,7 @@
 #include "ExportWindow.h"
 #include "Toolbar.h"
 
+#include "EmptyNotice.h"
 #include "Messages.h"
 #include "Pictures.h"
 
@@ -102,7 +103,8 @@ ExportWindow::ExportWindow(const ExportSetup &setup, QWidget *parent)
                                         " border-radius: 8px; }"));
     outer->addWidget(panel);
     auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(2, 2, 2, 2);
+    // The hint bar sits on the frame's bottom edge, with no white line between.
+    column->setContentsMargins(2, 2, 2, 0);
     column->setSpacing(0);
 
     QFrame *strip = nullptr;
@@ -140,10 +142,22 @@ ExportWindow::ExportWindow(const ExportSetup &setup, QWidget *parent)
                                              " gridline-color: #87CEEB; }"
                                              "QHeaderView::section { background-color: #1F3A5F; color: white;"
                                              " font-weight: bold; border: none; border-right: 1px solid #4A6FA5;"
-                                             " padding: 4px; }"));
+                                             " padding: 4px; }"
+                                             // Scroll bars in the window's colours, not a grey strip.
+                                             "QScrollBar { background: #F0F8FF; border: none; }"
+                                             "QScrollBar:horizontal { height: 12px; }"
+                                             "QScrollBar:vertical { width: 12px; }"
+                                             "QScrollBar::handle { background: #87CEEB; border-radius: 4px;"
+                                             " margin: 2px; }"
+                                             "QScrollBar::handle:hover { background: #4A6FA5; }"
+                                             "QScrollBar::handle:horizontal { min-width: 40px; }"
+                                             "QScrollBar::handle:vertical { min-height: 40px; }"
+                                             "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }"
+                                             "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
     for (int c = 0; c < setup.columns.size(); ++c)
         grdRecords->setColumnWidth(c, setup.columns.at(c).width);
     column->addWidget(grdRecords, 1);
+    lblNessunaScheda = new EmptyNotice(grdRecords);
 
     panInfo = Toolbar::makeHintBar(panel, kRestingHint);
     column->addWidget(panInfo);
@@ -204,6 +218,7 @@ void ExportWindow::showEvent(QShowEvent *event)
     }
     m_records = rows.size();
     m_model->setRows(std::move(rows));
+    lblNessunaScheda->setVisible(m_records == 0);
     if (!m_fillTally.clean())
         Messages::warning(this, m_fillTally.message());
 }

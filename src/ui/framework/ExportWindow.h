@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class EmptyNotice;
 class QLabel;
 class QTableView;
 class QToolButton;
@@ -33,6 +34,8 @@ public:
     QToolButton *cmdGuida = nullptr;
     QToolButton *cmdEsci = nullptr;
     QLabel *panInfo = nullptr;
+    // "Nessuna scheda" over the grid when no record is listed.
+    EmptyNotice *lblNessunaScheda = nullptr;
 
 protected:
     // The grid's rows; by default every record of the archive in file order.

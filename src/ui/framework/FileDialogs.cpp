@@ -54,8 +54,13 @@ QStringList nameFilters(const QString &filter)
     QStringList out;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns = parts.at(i + 1).split(u';', Qt::SkipEmptyParts);
-        for (QString &p : patterns)
+        for (QString &p : patterns) {
             p = p.trimmed();
+            // "All files" means every file, also those without an extension,
+            // which "*.*" misses outside Windows; the caption keeps "*.*".
+            if (p == QLatin1String("*.*"))
+                p = QStringLiteral("*");
+        }
         out << parts.at(i) + QStringLiteral(" (") + patterns.join(u' ') + u')';
     }
     return out;

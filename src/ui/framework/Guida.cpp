@@ -1,6 +1,7 @@
 #include "Guida.h"
 
 #include "LinkLabel.h"
+#include "Messages.h"
 #include "OpenURL.h"
 #include "ShellLook.h"
 #include "SvgPicture.h"
@@ -65,10 +66,16 @@ void TfrmGuida::showTopic(QWidget *parent, const HelpTopic &topic)
     window.exec();
 }
 
+const QString TfrmGuida::kNoPdfViewer = QStringLiteral(
+    "Attenzione: non \u00e8 stato possibile aprire la guida dell'utente (Guida.pdf).\n\r\n\r"
+    "Accertarsi che nel computer sia installato un programma per la lettura dei file PDF e che il file Guida.pdf "
+    "sia presente nella cartella di installazione del programma.");
+
 void TfrmGuida::openGuide()
 {
     lnkWeb->setPressedLook(false);
-    TMisc::Open(u'"' + ProgramFolder::file(QStringLiteral("Guida.pdf")) + u'"');
+    if (!TMisc::Open(u'"' + ProgramFolder::file(QStringLiteral("Guida.pdf")) + u'"'))
+        Messages::warning(this, kNoPdfViewer);
 }
 
 void TfrmGuida::showEvent(QShowEvent *event)

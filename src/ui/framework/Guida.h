@@ -25,6 +25,9 @@ public:
     // the caller, shown modally, destroyed on close.
     static void showTopic(QWidget *parent, const HelpTopic &topic);
 
+    // The notice when no program opened the guide.
+    static const QString kNoPdfViewer;
+
     SvgPicture *imgLogo = nullptr;
     QLabel *lblTitolo = nullptr;
     QPlainTextEdit *txtGuida = nullptr;

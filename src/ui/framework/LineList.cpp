@@ -1,4 +1,5 @@
 #include "LineList.h"
+#include "EmptyNotice.h"
 
 #include "framework/ListLine.h"
 
@@ -32,8 +33,11 @@ LineList::LineList(QWidget *parent) : QListView(parent), m_model(new QStringList
     setWordWrap(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Bars only when there is something to scroll: an empty or short list shows
+    // no grey strips.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    lblNessunaScheda = new EmptyNotice(this);
     QFont font(QStringLiteral("Courier New"), 12);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
@@ -47,19 +51,26 @@ void LineList::setLines(QStringList lines)
 {
     ListLines::sort(lines);
     m_lines = std::move(lines);
-    m_model->setStringList(m_lines);
+    showLines();
 }
 
 void LineList::setSortedLines(QStringList lines)
 {
     m_lines = std::move(lines);
+    showLines();
+}
+
+void LineList::showLines()
+{
     m_model->setStringList(m_lines);
+    lblNessunaScheda->setVisible(m_lines.isEmpty());
 }
 
 void LineList::clear()
 {
     m_lines.clear();
     m_model->setStringList({});
+    lblNessunaScheda->hide();
 }
 
 int LineList::currentRow() const

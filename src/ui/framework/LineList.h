@@ -3,6 +3,7 @@
 #include <QListView>
 #include <QStringList>
 
+class EmptyNotice;
 class QStringListModel;
 
 // The list box of the search and list windows: one fixed-pitch line per record,
@@ -28,7 +29,13 @@ public:
     void setCurrentRow(int row);
     QString currentLine() const;
 
+    // "Nessuna scheda", shown while the lines set last are none; a list that
+    // was cleared and not filled again shows nothing.
+    EmptyNotice *lblNessunaScheda = nullptr;
+
 private:
+    void showLines();
+
     QStringListModel *m_model;
     QStringList m_lines;
 };

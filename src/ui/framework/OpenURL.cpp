@@ -4,6 +4,7 @@
 
 namespace {
 TMisc::Opener g_opener = nullptr;
+TMisc::CheckedOpener g_checkedOpener = nullptr;
 
 QString unquoted(const QString &sCommand)
 {
@@ -14,7 +15,13 @@ QString unquoted(const QString &sCommand)
 }
 }  // namespace
 
+const QString TMisc::kNoMailProgram = QStringLiteral(
+    "Attenzione: non \u00e8 stato possibile aprire il programma di posta elettronica.\n\r\n\r"
+    "Accertarsi che nel computer sia installato e configurato un programma per la posta elettronica.");
+
 void TMisc::setOpener(Opener opener) { g_opener = opener; }
+
+void TMisc::setCheckedOpener(CheckedOpener opener) { g_checkedOpener = opener; }
 
 QUrl TMisc::urlFor(const QString &sCommand)
 {
@@ -24,11 +31,13 @@ QUrl TMisc::urlFor(const QString &sCommand)
     return isAddress ? QUrl(target) : QUrl::fromLocalFile(target);
 }
 
-void TMisc::Open(const QString &sCommand)
+bool TMisc::Open(const QString &sCommand)
 {
+    if (g_checkedOpener)
+        return g_checkedOpener(unquoted(sCommand));
     if (g_opener) {
         g_opener(unquoted(sCommand));
-        return;
+        return true;
     }
-    QDesktopServices::openUrl(urlFor(sCommand));
+    return QDesktopServices::openUrl(urlFor(sCommand));
 }

@@ -1,10 +1,13 @@
 #include "ReportOutput.h"
+#include "ShellLook.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 
 #include <memory>
 
@@ -76,6 +79,21 @@ bool print(QWidget *parent, const Report &report)
     return true;
 }
 
+namespace {
+
+// The preview's size, cut to the screen it opens on with room left for the
+// window's frame and title bar.
+QSize fittedPreviewSize(const QWidget *parent)
+{
+    const QSize wanted(1100, 760);
+    const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return wanted;
+    return wanted.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+}
+
+} // namespace
+
 void preview(QWidget *parent, const Report &report)
 {
     std::unique_ptr<QPrinter> printer(newPrinter(report));
@@ -88,7 +106,8 @@ void preview(QWidget *parent, const Report &report)
     QPrintPreviewDialog dialog(printer.get(), parent);
     dialog.setWindowTitle(QStringLiteral(" Anteprima di stampa"));
     dialog.setWindowFlag(Qt::WindowMaximizeButtonHint);
-    dialog.resize(1100, 760);
+    dialog.resize(fittedPreviewSize(parent));
+    ShellLook::centreOnScreen(&dialog);
     lockPageLayout(dialog);
     // The preview paints from inside its own event handling, where an exception
     // must not pass: remember the failure and report it once the window is closed.

@@ -15,10 +15,11 @@ ScanTally TfrmExpScadenze::fill(GridRecords &rows)
 {
     // An empty file keeps the ten empty rows of the design; a file whose records
     // all fail the window's test shows none.
+    // Looking at a year leaves no file behind: a missing one lists as empty.
     setDesignRows(true);
     qint64 records = 0;
     const ScanTally tally
-        = SchedulerLists::gridRows(m_grid, SchedaScadenza::fileAt(m_yearFile), Clock::today(), m_selected, rows, &records);
+        = SchedulerLists::gridRows(m_grid, SchedaScadenza::lookAt(m_yearFile), Clock::today(), m_selected, rows, &records);
     setDesignRows(records == 0);
     return tally;
 }

@@ -17,7 +17,7 @@ TfrmStatusList::TfrmStatusList(Status status, QString yearFile, QWidget *parent)
 
 void TfrmStatusList::collect(ListScan &scan) const
 {
-    scan = SchedulerLists::statusLines(m_status, SchedaScadenza::fileAt(m_yearFile));
+    scan = SchedulerLists::statusLines(m_status, SchedaScadenza::lookAt(m_yearFile));
 }
 
 void TfrmStatusList::recall(RecordEditor *editor, const QString &line) const

@@ -1,6 +1,7 @@
 #include "Info.h"
 
 #include "framework/LinkLabel.h"
+#include "framework/Messages.h"
 #include "framework/OpenURL.h"
 #include "framework/ShellLook.h"
 #include "framework/SvgPicture.h"
@@ -41,7 +42,8 @@ void TfrmInfo::open(QWidget *opener)
 void TfrmInfo::writeToSupport()
 {
     lnkWeb->setPressedLook(false);
-    TMisc::Open(QStringLiteral("\"mailto:") + Maker::kSupportEmail + u'"');
+    if (!TMisc::Open(QStringLiteral("\"mailto:") + Maker::kSupportEmail + u'"'))
+        Messages::warning(this, TMisc::kNoMailProgram);
 }
 
 void TfrmInfo::showEvent(QShowEvent *event)

@@ -129,6 +129,32 @@ private slots:
         QVERIFY2(clock.elapsed() < 2 * RecordFile::kLockWaitMs, qPrintable(QString::number(clock.elapsed())));
     }
 
+    // A reader that only looks finds a missing file empty and leaves none
+    // behind; the first write still creates it.
+    void lookingLeavesNoFile()
+    {
+        TempProgramFolder folder;
+        const QString path = folder.file(QStringLiteral("A.pro"));
+        const RecordFile file(path, 10, RecordFile::Missing::LooksEmpty);
+        QCOMPARE(file.count(), 0);
+        int visited = 0;
+        QVERIFY(file.scan([&](qint64, const QByteArray &) {
+                        ++visited;
+                        return RecordFile::Step::Next;
+                    }).clean());
+        QCOMPARE(file.scanParts(2, [&](int, qint64, const char *) {
+                         ++visited;
+                         return RecordFile::Step::Next;
+                     }).tally.unreadable(),
+            0);
+        QVERIFY_THROWS_EXCEPTION(FileError, file.read(0));
+        QCOMPARE(visited, 0);
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(file.append(QByteArray(10, 'x')), 1);
+        QCOMPARE(file.count(), 1);
+        QCOMPARE(file.read(0), QByteArray(10, 'x'));
+    }
+
     void shortTailIsIgnored()
     {
         TempProgramFolder folder;

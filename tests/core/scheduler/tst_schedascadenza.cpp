@@ -185,8 +185,8 @@ private slots:
         QCOMPARE(tally.unreadable(), 1);
         QCOMPARE(tally.firstPositions(), QList<qint64>({ 2 }));
         QVERIFY(!anyImminent(d("23/05/2026"), &tally));
-        QVERIFY(!anyImminent(d("20/05/2027"))); // another year's file, created empty
-        QVERIFY(QFileInfo::exists(year("2027")));
+        QVERIFY(!anyImminent(d("20/05/2027"))); // a year without a file: none, and none made
+        QVERIFY(!QFileInfo::exists(year("2027")));
     }
 
     void gridsInDateOrder()

@@ -503,6 +503,16 @@ private slots:
         QCOMPARE(TMisc::urlFor(u'"' + opened + u'"').scheme(), QStringLiteral("mailto"));
     }
 
+    void emailButtonWithoutAMailProgram()
+    {
+        TMisc::setCheckedOpener([](const QString &) { return false; });
+        edit(QStringLiteral("Email"))->setText(QStringLiteral("rossi@example.it"));
+        click(m_editor->btnEmail);
+        TMisc::setCheckedOpener(nullptr);
+        QCOMPARE(m_messages->texts(), QStringList { TMisc::kNoMailProgram });
+        QCOMPARE(m_messages->lastKind(), Messages::Kind::Warning);
+    }
+
     void vehicleImportOverwritesEightBoxes()
     {
         addVehicles({ { { "Tipo", "Furgone" }, { "Marca", "Iveco" }, { "Modello", "Daily" }, { "Colore", "Bianco" },

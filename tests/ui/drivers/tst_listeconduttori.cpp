@@ -3,6 +3,7 @@
 #include "drivers/Anagrafica.h"
 #include "drivers/ListaConduttori.h"
 #include "framework/LineList.h"
+#include "framework/EmptyNotice.h"
 #include "framework/ListPanel.h"
 #include "framework/Text.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -115,6 +117,7 @@ private slots:
                 QVERIFY2(lines.at(i).startsWith(names.at(i).leftJustified(26)), qPrintable(lines.at(i)));
             QVERIFY(!list->panContainer->lblTrovate->isVisible());
             QCOMPARE(list->focusWidget(), list->txtTrova);
+            QCOMPARE(list->lstRecords->lblNessunaScheda->isVisible(), names.isEmpty());
         });
         QVERIFY(m_messages->shown().isEmpty());
     }
@@ -165,6 +168,11 @@ private slots:
     {
         openList(m_editor->cmdServizio, [](TfrmListaConduttori *list) {
             QCOMPARE(list->lstRecords->count(), 0);
+            // The empty list says so, and shows no scroll bars.
+            QVERIFY(list->lstRecords->lblNessunaScheda->isVisible());
+            QCOMPARE(list->lstRecords->lblNessunaScheda->text(), QStringLiteral("Nessuna scheda"));
+            QVERIFY(!list->lstRecords->horizontalScrollBar()->isVisible());
+            QVERIFY(!list->lstRecords->verticalScrollBar()->isVisible());
             list->btnTrova->click();
         });
         QCOMPARE(m_messages->texts(),

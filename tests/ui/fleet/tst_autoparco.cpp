@@ -1,3 +1,4 @@
+#include "PipeWatchdog.h"
 #include "TestSupport.h"
 #include "fleet/Autoparco.h"
 #include "fleet/SchedaVeicolo.h"
@@ -9,10 +10,12 @@
 #include "framework/FileDialogs.h"
 #include "framework/ProgramFolder.h"
 #include "framework/RecordFile.h"
+#include "framework/SourceFile.h"
 #include "framework/WindowRegistry.h"
 #include "framework/Guida.h"
 
 #include <QDir>
+#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -580,7 +583,16 @@ private slots:
         QCOMPARE(m_requests.size(), 1);
         QCOMPARE(m_requests[0].kind, FileDialogs::Request::Kind::Open);
         QCOMPARE(m_requests[0].title, QStringLiteral("Selezionare un file di immagine in formato Jpeg o Bitmap."));
-        QCOMPARE(m_requests[0].filter,
+        // Every format the program reads is offered first, then JPEG and Bitmap.
+        const QStringList entries = m_requests[0].filter.split(u'|');
+        QCOMPARE(entries.size(), 6);
+        QCOMPARE(entries[0], QStringLiteral("Tutte le immagini"));
+        const QStringList patterns = entries[1].split(u';');
+        for (const QByteArray &format : QImageReader::supportedImageFormats())
+            QVERIFY2(patterns.contains(QStringLiteral("*.") + QString::fromLatin1(format)), format.constData());
+        QVERIFY(QDir::match(patterns, QStringLiteral("auto.png")));
+        QVERIFY(QDir::match(patterns, QStringLiteral("auto.jpg")));
+        QCOMPARE(entries.mid(2).join(u'|'),
             QStringLiteral("Immagine JPEG (*.jpg; *.jpeg)|*.jpg;*.jpeg|Immagine Bitmap (*.bmp)|*.bmp"));
         QCOMPARE(m_editor->photo().size(), QSize(800, 400));
         QVERIFY(!m_editor->showsPlaceholder());
@@ -611,6 +623,15 @@ private slots:
         QCOMPARE(m_messages->texts(), (QStringList { kInserted, kUpdated }));
     }
 
+    // A PNG the dialog now lists loads as well as a JPEG.
+    void loadPng()
+    {
+        m_choice = pictureFile(QStringLiteral("auto.png"), QSize(120, 80), Qt::blue);
+        click(m_editor->btnCaricaFoto);
+        QCOMPARE(m_editor->photo().size(), QSize(120, 80));
+        QVERIFY(!m_editor->showsPlaceholder());
+    }
+
     void loadBitmap()
     {
         m_choice = pictureFile(QStringLiteral("auto.bmp"), QSize(100, 300), Qt::green);
@@ -618,6 +639,37 @@ private slots:
         QCOMPARE(m_editor->photo().size(), QSize(100, 300));
         QCOMPARE(m_editor->imgFoto->pixmap().deviceIndependentSize().toSize(),
             QSize(100, 300).scaled(QSize(308, 173), Qt::KeepAspectRatio));
+    }
+
+    // A pipe or a device picked as a photo is refused unread, with a message;
+    // the sheet keeps its photo and the window never waits on the pipe.
+    void photoThatIsNotAFile_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("named pipe") << true;
+        QTest::newRow("device") << false;
+    }
+
+    void photoThatIsNotAFile()
+    {
+        QFETCH(bool, pipe);
+        m_choice = pictureFile(QStringLiteral("auto.jpg"), QSize(200, 100), Qt::red);
+        click(m_editor->btnCaricaFoto);
+        std::unique_ptr<PipeWatchdog> fifo;
+        if (pipe) {
+            fifo = std::make_unique<PipeWatchdog>(m_folder->file(QStringLiteral("tubo.jpg")));
+            QVERIFY(fifo->ok());
+            m_choice = fifo->path();
+        } else {
+            m_choice = QStringLiteral("/dev/zero");
+        }
+        click(m_editor->btnCaricaFoto);
+        if (fifo)
+            QVERIFY2(!fifo->fired(), "the editor waited on the pipe");
+        QCOMPARE(m_messages->texts(), QStringList { SourceFile::kNotAFile });
+        QCOMPARE(m_messages->lastKind(), Messages::Kind::Warning);
+        QVERIFY(!m_editor->showsPlaceholder());
+        QCOMPARE(m_editor->photo().size(), QSize(200, 100));
     }
 
     void photoFailures()

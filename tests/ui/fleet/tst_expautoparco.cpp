@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "VehicleArchive.h"
 #include "fleet/ExpAutoparco.h"
+#include "framework/EmptyNotice.h"
 #include "fleet/VehicleSearch.h"
 #include "framework/Guida.h"
 #include "framework/OpenURL.h"
@@ -120,6 +121,40 @@ private slots:
         QCOMPARE(window.cell(0, 11), QStringLiteral("45000"));
         QCOMPARE(window.cell(2, 25), QStringLiteral("spazi"));
         QCOMPARE(window.panInfo->text(), QStringLiteral("Esportazione archivio in Microsoft Excel."));
+        QVERIFY(!window.lblNessunaScheda->isVisible());
+    }
+
+    // An empty archive keeps the grid's ten empty rows and says there is no card.
+    void emptyGridSaysSo()
+    {
+        TempProgramFolder folder;
+        TfrmExpAutoparco window;
+        window.show();
+        QCOMPARE(window.rowCount(), 10);
+        QVERIFY(window.lblNessunaScheda->isVisible());
+        QCOMPARE(window.lblNessunaScheda->text(), QStringLiteral("Nessuna scheda"));
+    }
+
+    // No grey strip at the foot of the window: the hint bar sits on the frame's
+    // edge and the scroll bar wears the window's colours.
+    void noGreyStripAtTheFoot()
+    {
+        TempProgramFolder folder;
+        addVehicles(threeVehicles());
+        TfrmExpAutoparco window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage shot = window.grab().toImage();
+        const QRect bar = window.panInfo->geometry().translated(window.panInfo->parentWidget()->pos());
+        int greys = 0;
+        for (int y = bar.top() - 16; y < window.height(); ++y) {
+            const QColor colour = shot.pixelColor(window.width() / 2, y);
+            const bool grey = colour.red() == colour.green() && colour.green() == colour.blue() && colour.red() > 150
+                && colour.red() < 250;
+            greys += grey ? 1 : 0;
+        }
+        QCOMPARE(greys, 0);
+        QCOMPARE(shot.pixelColor(window.width() / 2, bar.bottom() + 1), QColor(0x1F, 0x3A, 0x5F));
     }
 
     void exportWritesTheGoldenFile_data()

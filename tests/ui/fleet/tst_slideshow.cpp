@@ -1,10 +1,12 @@
 #include "TestSupport.h"
 #include "fleet/SchedaVeicolo.h"
 #include "fleet/SlideshowAutomezzi.h"
+#include "fleet/Zoom.h"
 #include "framework/ProgramFolder.h"
 #include "framework/RecordFile.h"
 
 #include <QDir>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -68,6 +70,39 @@ private slots:
         const QSize screen = show.screen()->size();
         QCOMPARE(show.imgFoto->size(), QSize(screen.width() - 60, screen.height() - 90));
         QVERIFY(!show.lblPosizione->isVisibleTo(&show));
+    }
+
+    // Where no window manager maximises them, the zoom and the slide show still
+    // open whole and centred on the screen, at their full size from the start.
+    void opensWholeOnTheScreen_data()
+    {
+        QTest::addColumn<bool>("zoom");
+        QTest::newRow("zoom") << true;
+        QTest::newRow("slide show") << false;
+    }
+
+    void opensWholeOnTheScreen()
+    {
+        QFETCH(bool, zoom);
+        std::unique_ptr<QDialog> window;
+        if (zoom)
+            window = std::make_unique<TfrmZoom>(m_editor.get());
+        else
+            window = std::make_unique<TfrmSlideshow_Automezzi>(m_editor.get());
+        // What a window manager would do with the state is left out.
+        window->setWindowState(Qt::WindowNoState);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::processEvents();
+        const QRect screen = window->screen()->geometry();
+        const QSize area(screen.width() - 60, screen.height() - 90);
+        QCOMPARE(window->findChild<QFrame *>(QStringLiteral("panFoto"))->size(), area);
+        const QRect placed = window->frameGeometry();
+        QVERIFY2(screen.contains(placed),
+            qPrintable(QStringLiteral("%1,%2 %3x%4").arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
+        // Within the few pixels of a frame the window system adds after the show.
+        QVERIFY2((placed.center() - screen.center()).manhattanLength() <= 8, qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6").arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height()).arg(screen.width()).arg(screen.height())));
+        QVERIFY(placed.width() >= area.width() && placed.height() >= area.height());
     }
 
     void emptyArchive()

@@ -7,6 +7,8 @@
 #include "framework/FieldEdit.h"
 #include "framework/FileDialogs.h"
 #include "framework/OpenURL.h"
+#include "framework/SourceFile.h"
+#include "PipeWatchdog.h"
 
 #include <QDir>
 #include <QFile>
@@ -199,8 +201,7 @@ private slots:
         if (how == QLatin1String("source")) {
             QDir().mkpath(Attachments::folder());
             writeFile(attached(name), "buono");
-            QDir(m_elsewhere->path()).mkpath(name); // a folder, not a readable file
-            m_choice = m_elsewhere->filePath(name);
+            m_choice = m_elsewhere->filePath(name); // gone since it was chosen
         } else if (how == QLatin1String("folder")) {
             writeFile(Attachments::folder(), "un file al posto della cartella");
             m_choice = userFile(name, "nuovo");
@@ -221,6 +222,70 @@ private slots:
         } else if (how == QLatin1String("destination")) {
             QCOMPARE(QDir(Attachments::folder()).entryList(QDir::Files), QStringList());
         }
+    }
+
+    // What is not a file on disk is refused unread, with a message, and the
+    // window never waits on it: a pipe would hold it until some program wrote.
+    void sourcesThatAreNotFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("device") << "device";
+    }
+
+    void sourcesThatAreNotFiles()
+    {
+        QFETCH(QString, kind);
+        std::unique_ptr<PipeWatchdog> pipe;
+        if (kind == QLatin1String("pipe")) {
+            pipe = std::make_unique<PipeWatchdog>(m_elsewhere->filePath(QStringLiteral("tubo.pdf")));
+            QVERIFY(pipe->ok());
+            m_choice = pipe->path();
+        } else if (kind == QLatin1String("folder")) {
+            m_choice = m_elsewhere->filePath(QStringLiteral("cartella.pdf"));
+            QVERIFY(QDir().mkpath(m_choice));
+        } else {
+            m_choice = QStringLiteral("/dev/zero");
+        }
+        m_window->txtFile01->setText(QStringLiteral("precedente.pdf"));
+        m_window->btnSfoglia01->click();
+        if (pipe)
+            QVERIFY2(!pipe->fired(), "the window waited on the pipe");
+        QCOMPARE(m_messages->texts(), QStringList { SourceFile::kNotAFile });
+        QCOMPARE(m_messages->lastKind(), Messages::Kind::Warning);
+        QCOMPARE(m_window->txtFile01->text(), QStringLiteral("precedente.pdf"));
+        QVERIFY(QDir(Attachments::folder()).entryList(QDir::Files).isEmpty());
+    }
+
+    // A file is read until it gives nothing more, whatever size it claims; one
+    // that gives less than its size is reported, not stored cut short.
+    void copyReadsToTheEnd()
+    {
+        // The files of /proc claim a size of 0 but are not empty.
+        m_choice = QStringLiteral("/proc/self/status");
+        m_window->btnSfoglia01->click();
+        QCOMPARE(m_messages->texts(), QStringList());
+        QCOMPARE(m_window->txtFile01->text(), QStringLiteral("status"));
+        QVERIFY(readFileBytes(attached(QStringLiteral("status"))).startsWith("Name:"));
+    }
+
+    void shortCopyIsReported()
+    {
+        // sysfs files claim a page (4096 bytes) and hold a line.
+        const QString source = QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled");
+        const QFileInfo info(source);
+        if (!info.isFile() || info.size() <= readFileBytes(source).size())
+            QSKIP("no file here that holds less than its size");
+        QDir().mkpath(Attachments::folder());
+        writeFile(attached(QStringLiteral("enabled")), "vecchio");
+        m_choice = source;
+        m_window->txtFile01->setText(QStringLiteral("precedente.pdf"));
+        m_window->btnSfoglia01->click();
+        QCOMPARE(m_messages->texts(), QStringList({ kOverwrite, Attachments::kShortCopy }));
+        QCOMPARE(m_window->txtFile01->text(), QStringLiteral("precedente.pdf"));
+        QCOMPARE(readFileBytes(attached(QStringLiteral("enabled"))), QByteArray("vecchio"));
+        QCOMPARE(QDir(Attachments::folder()).entryList(QDir::Files), QStringList { QStringLiteral("enabled") });
     }
 
     void namesTheCardCannotHold_data()

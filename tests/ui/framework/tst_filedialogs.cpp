@@ -1,5 +1,7 @@
 #include "framework/FileDialogs.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 // The file dialogs' filters as the windows write them, and the test chooser.
@@ -14,7 +16,8 @@ private slots:
         QTest::newRow("photo") << "Immagine JPEG (*.jpg; *.jpeg)|*.jpg;*.jpeg|Immagine Bitmap (*.bmp)|*.bmp"
                                << QStringList { "Immagine JPEG (*.jpg; *.jpeg) (*.jpg *.jpeg)",
                                       "Immagine Bitmap (*.bmp) (*.bmp)" };
-        QTest::newRow("one") << "Tutti i file (*.*)|*.*" << QStringList { "Tutti i file (*.*) (*.*)" };
+        // "*.*" keeps its caption but is handed to the dialog as "*".
+        QTest::newRow("one") << "Tutti i file (*.*)|*.*" << QStringList { "Tutti i file (*.*) (*)" };
         QTest::newRow("no patterns") << "Testo" << QStringList {};
     }
 
@@ -23,6 +26,28 @@ private slots:
         QFETCH(QString, filter);
         QFETCH(QStringList, expected);
         QCOMPARE(FileDialogs::nameFilters(filter), expected);
+    }
+
+    // What the dialog lists under "Tutti i file (*.*)": every file, with or
+    // without an extension. The patterns are read from the last brackets, as
+    // the dialog reads them, and the caption shown keeps "(*.*)".
+    void allFilesMatchesEveryName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("with extension") << "contratto.pdf";
+        QTest::newRow("without extension") << "LEGGIMI";
+        QTest::newRow("dot file") << ".profilo";
+    }
+
+    void allFilesMatchesEveryName()
+    {
+        QFETCH(QString, name);
+        const QString entry = FileDialogs::nameFilters(QStringLiteral("Tutti i file (*.*)|*.*")).constFirst();
+        const QRegularExpressionMatch parts
+            = QRegularExpression(QStringLiteral("^(.*) \\(([^()]*)\\)$")).match(entry);
+        QVERIFY(parts.hasMatch());
+        QCOMPARE(parts.captured(1), QStringLiteral("Tutti i file (*.*)"));
+        QVERIFY(QDir::match(parts.captured(2).split(u' '), name));
     }
 
     // A name typed without an extension gets the chosen filter's.

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -126,6 +127,34 @@ private slots:
         QCOMPARE(messages.texts(),
             QStringList { QStringLiteral("Attenzione: la stampa dell'elenco non \u00e8 andata a buon fine.") });
         QCOMPARE(messages.lastKind(), Messages::Kind::Warning);
+    }
+
+    // The preview opens whole on the screen it is shown on, however small.
+    void previewFitsTheScreen()
+    {
+        MessageRecorder messages;
+        QWidget window;
+        QRect placed;
+        QRect room;
+        bool shown = false;
+        whenModalShown([&](QWidget *modal) {
+            shown = true;
+            room = modal->screen()->availableGeometry();
+            placed = modal->frameGeometry();
+            modal->close();
+        });
+        try {
+            Report report
+                = Report::fromJson(QByteArrayLiteral(R"({ "name": "Prova", "page": { "size": "A4" }, "bands": [] })"));
+            report.prepare();
+            ReportOutput::preview(&window, report);
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        QVERIFY(shown);
+        QVERIFY2(room.contains(placed),
+            qPrintable(QStringLiteral("%1,%2 %3x%4").arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
+        QVERIFY(messages.shown().isEmpty());
     }
 };
 

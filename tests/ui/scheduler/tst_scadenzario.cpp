@@ -53,9 +53,8 @@ private slots:
         QCOMPARE(w->txtAnno->text(), QStringLiteral("2026"));
         QVERIFY(w->txtAnno->hasFocus());
         QCOMPARE(w->calAppuntamenti->selectedDate(), QDate(2026, 5, 20));
-        // Showing the window leaves the current year's file, empty.
-        QVERIFY(QFile::exists(f->yearFile(QStringLiteral("2026"))));
-        QCOMPARE(QFileInfo(f->yearFile(QStringLiteral("2026"))).size(), 0);
+        // Looking for imminent appointments leaves no file behind.
+        QVERIFY(!QFile::exists(f->yearFile(QStringLiteral("2026"))));
         QVERIFY(w->imgAssenti->isVisible());
         QVERIFY(!w->imgPresenti->isVisible());
         QVERIFY(!w->btnOK->isEnabled());

@@ -347,10 +347,11 @@ private slots:
 
     void emptyAndUnmatchedGrids()
     {
-        // A year without a file: created, ten empty rows, exported as such.
+        // A year without a file: ten empty rows, exported as such, and looking
+        // leaves no file behind.
         TfrmExpGiornaliere empty(QDate(2031, 1, 2), nullptr);
         empty.show();
-        QVERIFY(QFile::exists(f->yearFile(QStringLiteral("2031"))));
+        QVERIFY(!QFile::exists(f->yearFile(QStringLiteral("2031"))));
         QCOMPARE(empty.rowCount(), 10);
         f->messages.answerNext(true);
         f->messages.answerNext(false);
@@ -363,6 +364,43 @@ private slots:
         none.show();
         QCOMPARE(none.rowCount(), 0);
         QCOMPARE(none.grdRecords->model()->rowCount(), 0);
+    }
+
+    // Looking at a day, a month or a status of a year that has no file lists
+    // nothing and creates no file.
+    void lookingCreatesNoYearFile_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("day") << "day";
+        QTest::newRow("month") << "month";
+        QTest::newRow("imminent") << "imminent";
+        QTest::newRow("whole year") << "year";
+        QTest::newRow("status") << "status";
+    }
+
+    void lookingCreatesNoYearFile()
+    {
+        QFETCH(QString, window);
+        const QDate day(3102, 6, 15);
+        const QString path = f->yearFile(QStringLiteral("3102"));
+        std::unique_ptr<QDialog> shown;
+        if (window == QLatin1String("day"))
+            shown = std::make_unique<TfrmExpGiornaliere>(day, nullptr);
+        else if (window == QLatin1String("month"))
+            shown = std::make_unique<TfrmExpMensili>(day, nullptr);
+        else if (window == QLatin1String("imminent"))
+            shown = std::make_unique<TfrmExpImminenti>(day, nullptr);
+        else if (window == QLatin1String("year"))
+            shown = std::make_unique<TfrmExpScadenzario>(path, nullptr);
+        else
+            shown = std::make_unique<TfrmStatusList>(SchedulerLists::Status::ToDo, path, nullptr);
+        shown->show();
+        QCoreApplication::processEvents();
+        if (auto *grid = qobject_cast<TfrmExpScadenze *>(shown.get()))
+            QCOMPARE(grid->rowCount(), 10);
+        QVERIFY(f->messages.shown().isEmpty());
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(QDir(f->folder.path()).entryList(QStringList { QStringLiteral("*.sca") }, QDir::Files), QStringList());
     }
 
     void startPanelOpensLists()

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "TestSupport.h"
 #include "framework/ProgramFolder.h"
 #include "framework/WindowRegistry.h"
 #include "shell/Avvio.h"
@@ -183,6 +184,28 @@ private slots:
         const QString pdf = ProgramFolder::file(QStringLiteral("Guida.pdf"));
         QCOMPARE(g_opened, QStringList({pdf, pdf, pdf, pdf}));
         QCOMPARE(TMisc::urlFor(u'"' + pdf + u'"'), QUrl::fromLocalFile(pdf));
+    }
+
+    // With no program to open the guide or write the mail, the user is told.
+    void nothingToOpenWithIsSaid()
+    {
+        MessageRecorder messages;
+        TMisc::setCheckedOpener([](const QString &) { return false; });
+        {
+            TfrmGuida guide(&launcher());
+            QTest::mouseClick(guide.lnkWeb, Qt::LeftButton);
+            QTest::mouseClick(guide.imgPDF, Qt::LeftButton);
+        }
+        QCOMPARE(messages.texts(), QStringList({ TfrmGuida::kNoPdfViewer, TfrmGuida::kNoPdfViewer }));
+        QCOMPARE(messages.lastKind(), Messages::Kind::Warning);
+        messages.clear();
+        {
+            TfrmInfo info(&launcher());
+            QTest::mouseClick(info.imgEmail, Qt::LeftButton);
+        }
+        TMisc::setCheckedOpener(nullptr);
+        QCOMPARE(messages.texts(), QStringList { TMisc::kNoMailProgram });
+        QVERIFY(messages.texts().constFirst().startsWith(QStringLiteral("Attenzione: ")));
     }
 
     void guideDefaultsAndChiudi()
