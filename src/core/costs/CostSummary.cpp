@@ -289,8 +289,19 @@ QStringList printLines(const QStringList &lines, const QString &interval, const 
         << QStringLiteral("TOTALE LITRI CARBURANTE:           ") + Text::trimmed(litres)
         << QStringLiteral("KM PERCORSI:                       ") + Text::trimmed(kilometres)
         << QStringLiteral("TOTALE COSTI CARBURANTE:           \u20AC ") + Text::trimmed(cost);
-    if (!Text::trimmed(kmNote).isEmpty())
-        out << Text::trimmed(kmNote);
+    // The memo does not wrap: a long note is broken between words so that every
+    // line fits the landscape page in the fixed-pitch font.
+    constexpr qsizetype kWidth = 150;
+    QString line;
+    for (const QString &word : Text::trimmed(kmNote).split(u' ', Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > kWidth) {
+            out << line;
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty())
+        out << line;
     return out;
 }
 

@@ -92,7 +92,8 @@ QString intervalText(const QString &from, const QString &to);
 // The print's title for the plate shown in the header.
 QString printTitle(const QString &plateHeader);
 // The printed memo: the list's lines, then the separator, period and totals,
-// and the note on left-out kilometres when there is one.
+// and the note on left-out kilometres when there is one (in lines of at most
+// 150 characters).
 QStringList printLines(const QStringList &lines, const QString &interval, const QString &litres,
     const QString &kilometres, const QString &cost, const QString &kmNote = {});
 

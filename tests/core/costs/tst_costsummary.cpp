@@ -329,9 +329,18 @@ private slots:
                 "INTERVALLO SELEZIONATO:            Dal   01/01/2026   al   31/12/2026",
                 "TOTALE LITRI CARBURANTE:           75", "KM PERCORSI:                       200",
                 "TOTALE COSTI CARBURANTE:           \u20AC 112,75" }));
-        // The note on left-out kilometres follows the totals when there is one.
+        // The note on left-out kilometres follows the totals when there is one,
+        // a long one broken between words so that no line runs off the page.
         QCOMPARE(CostSummary::printLines({}, "Dal", "1", "2", "3,00", " Il totale dei km percorsi esclude ... ").last(),
             QStringLiteral("Il totale dei km percorsi esclude ..."));
+        CostSummary::Summary both;
+        both.kmInProgress = 2;
+        both.kmNegative = 1;
+        const QStringList note = CostSummary::printLines({}, "Dal", "1", "2", "3,00", both.kmLeftOutText()).mid(5);
+        QCOMPARE(note.size(), 2);
+        for (const QString &line : note)
+            QVERIFY(line.size() <= 150);
+        QCOMPARE(note.join(u' '), both.kmLeftOutText());
         QCOMPARE(CostSummary::printTitle(" AB123CD "),
             QStringLiteral("Riepilogo consumi carburante e km percorsi   -   Targa veicolo:  AB123CD"));
     }
