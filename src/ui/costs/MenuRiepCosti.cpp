@@ -5,6 +5,7 @@
 #include "fleet/TrovaAutomezzi.h"
 #include "framework/Clock.h"
 #include "framework/FieldEdit.h"
+#include "framework/FieldFilter.h"
 #include "framework/Messages.h"
 #include "framework/ShellLook.h"
 #include "framework/SvgPicture.h"
@@ -82,6 +83,7 @@ TfrmMenuRiepCosti::TfrmMenuRiepCosti(QWidget *parent) : AppWindow(parent)
     txtAnno = new FieldEdit(panel);
     txtAnno->setObjectName(QStringLiteral("txtAnno"));
     txtAnno->setMaxLength(4);
+    FieldFilter::install(txtAnno, FieldFilter::Accepts::Digits);
     txtAnno->setFixedWidth(80);
     txtCliente = new FieldEdit(panel);
     txtCliente->setObjectName(QStringLiteral("txtCliente"));
@@ -238,23 +240,6 @@ void TfrmMenuRiepCosti::showYear()
 bool TfrmMenuRiepCosti::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtAnno) {
-        if (event->type() == QEvent::KeyPress) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            switch (key->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-            case Qt::Key_Backspace:
-            case Qt::Key_Delete:
-            case Qt::Key_Left:
-            case Qt::Key_Right:
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-                return false;
-            default:
-                // Only the digits get in.
-                return !(key->text().size() == 1 && key->text().at(0) >= u'0' && key->text().at(0) <= u'9');
-            }
-        }
         if (event->type() == QEvent::KeyRelease || event->type() == QEvent::FocusOut)
             showYear();
         return false;

@@ -11,6 +11,7 @@
 #include "fleet/TrovaAutomezzi.h"
 #include "framework/AllegaCartella.h"
 #include "framework/FieldEdit.h"
+#include "framework/FieldFilter.h"
 #include "framework/Messages.h"
 #include "framework/OpenURL.h"
 #include "framework/Pictures.h"
@@ -27,6 +28,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -250,6 +252,9 @@ void TfrmAnagrafica::buildLayout()
         caption->raise(); // the rectangle reaches under the caption's last pixels
         m_marks.insert(control, mark);
         control->installEventFilter(this);
+        // The card and the VAT number are digits only, typed or pasted.
+        if (auto *box = qobject_cast<QLineEdit *>(control); box && (cell.field == "Carta" || cell.field == "PartitaIva"))
+            FieldFilter::install(box, FieldFilter::Accepts::Digits);
         if (cell.button) {
             const QString button = QString::fromLatin1(cell.button);
             QPushButton *check = button == QLatin1String("btnEmail")
@@ -375,29 +380,6 @@ bool TfrmAnagrafica::eventFilter(QObject *watched, QEvent *event)
                 auto *vat = static_cast<QLineEdit *>(widget);
                 if (!digitsOnly(vat->text()))
                     vat->clear();
-            }
-            break;
-        case QEvent::KeyPress:
-            if (widget == fieldControl("Carta") || widget == fieldControl("PartitaIva")) {
-                const auto *key = static_cast<QKeyEvent *>(event);
-                switch (key->key()) {
-                case Qt::Key_Backspace:
-                case Qt::Key_Delete:
-                case Qt::Key_Left:
-                case Qt::Key_Right:
-                case Qt::Key_Return:
-                case Qt::Key_Enter:
-                case Qt::Key_Tab:
-                case Qt::Key_Backtab:
-                    break;
-                default: {
-                    const QString typed = key->text();
-                    const bool digit = typed.size() == 1 && typed.at(0) >= u'0' && typed.at(0) <= u'9'
-                        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-                    if (!digit)
-                        return true;
-                }
-                }
             }
             break;
         default:

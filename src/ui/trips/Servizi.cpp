@@ -12,6 +12,7 @@
 #include "framework/Calendario.h"
 #include "framework/Clock.h"
 #include "framework/FieldEdit.h"
+#include "framework/FieldFilter.h"
 #include "framework/Istruzioni.h"
 #include "framework/LinkLabel.h"
 #include "framework/Messages.h"
@@ -164,11 +165,13 @@ TfrmServizi::TfrmServizi(QWidget *parent) : RecordEditor(tripConfig(), parent)
         if (!edit)
             continue;
         edit->installEventFilter(this);
-        if (inputOf(field.name) != Input::Free) {
-            // Typing is the only way in: no pasting or dropping of other text.
-            edit->setContextMenuPolicy(Qt::NoContextMenu);
-            edit->setAcceptDrops(false);
-        }
+        // Odometer readings and passengers are digits; amounts and litres take a
+        // comma too (litres are rounded to whole ones on leaving the box).
+        const Input input = inputOf(field.name);
+        if (input != Input::Free)
+            FieldFilter::install(edit,
+                input == Input::Amount || input == Input::Litres ? FieldFilter::Accepts::DigitsAndComma
+                                                                 : FieldFilter::Accepts::Digits);
     }
     // Computed, never typed. They show the whole result even when it is longer
     // than the record keeps, so the save can refuse it instead of storing it cut.
@@ -418,31 +421,6 @@ TfrmServizi::Input TfrmServizi::inputOf(std::string_view field) const
     return Input::Free;
 }
 
-bool TfrmServizi::keyAllowed(Input input, const QKeyEvent *key) const
-{
-    switch (key->key()) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return true;
-    default:
-        break;
-    }
-    // Selecting and copying change nothing in the field.
-    if (key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy))
-        return true;
-    const QString typed = key->text();
-    if (typed.size() != 1 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return false;
-    const QChar c = typed.at(0);
-    return (c >= u'0' && c <= u'9') || ((input == Input::Amount || input == Input::Litres) && c == u',');
-}
-
 void TfrmServizi::enterIn(const FieldDef &field)
 {
     if (field.kind == FieldKind::Date) {
@@ -494,9 +472,6 @@ bool TfrmServizi::eventFilter(QObject *watched, QEvent *event)
                     enterIn(*field);
                     return true;
                 }
-                const Input input = inputOf(field->name);
-                if (input != Input::Free && !keyAllowed(input, key))
-                    return true;
             }
         }
     }

@@ -59,7 +59,6 @@ private:
     // or nothing.
     void enterIn(const FieldDef &field);
     Input inputOf(std::string_view field) const;
-    bool keyAllowed(Input input, const QKeyEvent *key) const;
     void leaving(std::string_view field);
     void txtTargaTextEdited(const QString &text);
 };

@@ -1,5 +1,6 @@
 #include "CheckWindow.h"
 
+#include "framework/FieldFilter.h"
 #include "framework/Messages.h"
 #include "framework/Pictures.h"
 #include "framework/Text.h"
@@ -51,6 +52,8 @@ CheckWindow::CheckWindow(const Setup &setup, QWidget *parent) : QDialog(parent),
     m_input = new QLineEdit(this);
     m_input->setObjectName(setup.inputName);
     m_input->setMaxLength(setup.maxLength);
+    if (m_digitKeysOnly)
+        FieldFilter::install(m_input, FieldFilter::Accepts::Digits);
     m_input->setStyleSheet(
         QStringLiteral("QLineEdit { background: white; color: #1F3A5F; border: 2px solid #4A6FA5; border-radius: 4px;"
                        " padding: 4px 6px; font-family: 'DejaVu Sans Mono'; font-size: 13pt; }"
@@ -128,25 +131,7 @@ bool CheckWindow::inputKeyPress(QKeyEvent *event)
         btnControlla->setFocus();
         return true;
     }
-    if (!m_digitKeysOnly)
-        return false;
-    // Tab and Escape still move on and close: they belong to the window, not the box.
-    switch (key) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Escape:
-        return false;
-    default:
-        break;
-    }
-    const QString typed = event->text();
-    const bool digit = typed.size() == 1 && typed.at(0) >= u'0' && typed.at(0) <= u'9'
-        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    return !digit;
+    return false;
 }
 
 void CheckWindow::tidyInput()

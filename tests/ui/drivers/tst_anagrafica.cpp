@@ -18,6 +18,7 @@
 #include "validators/PartitaIva.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -344,12 +345,54 @@ private slots:
         QCOMPARE(box->text(), shown);
     }
 
+    // The digit-only boxes take a paste, keeping its digits, and answer the
+    // keys every box answers: select all, copy, Home and End.
+    void digitBoxesTakePasteAndEditingKeys_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("card with blanks") << "Carta" << "4111 1111 1111 1111" << "4111111111111111";
+        QTest::newRow("card with dashes, cut to the field")
+            << "Carta" << "4111-1111-1111-1111-0000-9999" << "411111111111111100009999";
+        QTest::newRow("vat number with prefix") << "PartitaIva" << "IT 00159560366" << "00159560366";
+    }
+
+    void digitBoxesTakePasteAndEditingKeys()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        FieldEdit *box = edit(field);
+        box->setFocus();
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text(), kept.left(box->maxLength()));
+        // Home and End move; a digit typed there goes in there.
+        QTest::keyClick(box, Qt::Key_Home);
+        QCOMPARE(box->cursorPosition(), 0);
+        QTest::keyClick(box, Qt::Key_End);
+        QCOMPARE(box->cursorPosition(), int(box->text().size()));
+        // Ctrl+A and Ctrl+C copy the whole number.
+        QApplication::clipboard()->clear();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(box->selectedText(), box->text());
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), box->text());
+        // A letter still never gets in.
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClicks(box, QStringLiteral("x"));
+        QCOMPARE(box->text(), kept.left(box->maxLength()));
+    }
+
     void pastedVatNumberIsDroppedOnLeaving()
     {
         QLineEdit *vat = edit(QStringLiteral("PartitaIva"));
         vat->setFocus();
-        vat->insert(QStringLiteral("0123a456789")); // as a paste does
-        QCOMPARE(vat->text(), QStringLiteral("0123a456789"));
+        vat->insert(QStringLiteral("0123a456789")); // as a paste from the context menu does
+        QCOMPARE(vat->text(), QStringLiteral("0123456789"));
+        // Text that reaches the box unfiltered is dropped on leaving.
+        vat->setText(QStringLiteral("0123a456789"));
         edit(QStringLiteral("Iban"))->setFocus();
         QCOMPARE(vat->text(), QString());
         vat->setFocus();

@@ -15,6 +15,7 @@
 #include "trips/ServiziHelp.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -715,6 +716,42 @@ private slots:
             click(opener);
             QVERIFY(shown);
         }
+    }
+
+    // Litres, amounts and odometer readings take a paste, keeping what the
+    // field takes, and answer Home, End, Ctrl+A and Ctrl+C.
+    void filteredFieldsTakePaste_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("litres") << "Litri01" << "40 l" << "40";
+        QTest::newRow("amount keeps its comma") << "Importo01" << "\u20ac 60,50" << "60,50";
+        QTest::newRow("odometer with a thousands dot") << "KmPartenza" << "125.400 km" << "125400";
+    }
+
+    void filteredFieldsTakePaste()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        FieldEdit *box = edit(field);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text(), kept);
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClicks(box, QStringLiteral("1"));
+        QCOMPARE(box->text(), QStringLiteral("1") + kept);
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, QStringLiteral("a"));
+        QCOMPARE(box->text(), QStringLiteral("1") + kept);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1") + kept);
     }
 };
 

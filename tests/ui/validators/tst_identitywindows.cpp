@@ -212,9 +212,12 @@ private slots:
     {
         MessageRecorder recorder;
         auto window = showWindow<TfrmPartitaIva>();
-        // Ctrl+V is a key too: there is no way round the digits.
+        // Ctrl+V pastes, but only the digits get in.
         QApplication::clipboard()->setText(QStringLiteral("12AB"));
         QTest::keyClick(window->txtPartitaIva, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(window->txtPartitaIva->text(), QStringLiteral("12"));
+        QTest::keyClick(window->txtPartitaIva, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window->txtPartitaIva, Qt::Key_Delete);
         QCOMPARE(window->txtPartitaIva->text(), QString());
         QTest::keyClicks(window->txtPartitaIva, QStringLiteral("IT 00-159.560a36x6"));
         QCOMPARE(window->txtPartitaIva->text(), QStringLiteral("00159560366"));
