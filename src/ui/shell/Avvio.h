@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 class SvgPicture;
@@ -46,8 +47,11 @@ private:
     void addTile(const QString &number, const QString &window, int left, int top, SvgPicture **picture,
                  SvgPicture **caption);
     void openApp(const QString &window);
+    void moveTileFocus(QWidget *from, int key);
     void imgInfoClick();
     void imgGuidaClick();
     void imgAutoreClick();
     void imgSitoClick();
+
+    QList<QWidget *> m_tiles; // in reading order
 };
