@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 #include <csignal>
@@ -23,9 +24,10 @@ MessageRecorder::MessageRecorder()
         m_shown.append({kind, text});
         if (onShown)
             onShown(kind, text);
-        if (kind == Messages::Kind::Question && !m_answers.isEmpty())
+        const bool asks = kind == Messages::Kind::Question || kind == Messages::Kind::QuestionWithCancel;
+        if (asks && !m_answers.isEmpty())
             return m_answers.takeFirst();
-        return true;
+        return int(kind == Messages::Kind::QuestionWithCancel ? Messages::No : Messages::Yes);
     });
 }
 
@@ -103,3 +105,54 @@ FileSizeLimit::FileSizeLimit(qint64 bytes)
 }
 
 FileSizeLimit::~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_previous); }
+
+QList<QWidget *> tabWalk(QWidget *first, QWidget *area)
+{
+    QList<QWidget *> walk;
+    first->setFocus(Qt::TabFocusReason);
+    QWidget *start = QApplication::focusWidget();
+    QWidget *at = start;
+    for (int presses = 0; at && presses < 500; ++presses) {
+        if (area->isAncestorOf(at))
+            walk.append(at);
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+        if (at == start)
+            break;
+    }
+    // The round begins at the control that reading begins with.
+    const auto topLeft = [](const QWidget *w) { return w->mapTo(w->window(), QPoint(0, 0)); };
+    const auto first_ = std::min_element(walk.cbegin(), walk.cend(), [&](const QWidget *a, const QWidget *b) {
+        const QPoint pa = topLeft(a);
+        const QPoint pb = topLeft(b);
+        return qAbs(pa.y() - pb.y()) > 10 ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    if (first_ != walk.cend())
+        std::rotate(walk.begin(), walk.begin() + (first_ - walk.cbegin()), walk.end());
+    return walk;
+}
+
+QString readingOrderBreak(const QList<QWidget *> &walk)
+{
+    constexpr int kRowTolerance = 10;
+    for (qsizetype i = 1; i < walk.size(); ++i) {
+        const QPoint a = walk.at(i - 1)->mapTo(walk.at(i - 1)->window(), QPoint(0, 0));
+        const QPoint b = walk.at(i)->mapTo(walk.at(i)->window(), QPoint(0, 0));
+        const bool sameRow = qAbs(a.y() - b.y()) <= kRowTolerance;
+        if ((sameRow && b.x() <= a.x()) || (!sameRow && b.y() < a.y()))
+            return walk.at(i - 1)->objectName() + QStringLiteral(" -> ") + walk.at(i)->objectName();
+    }
+    return {};
+}
+
+QString notVisited(const QList<QWidget *> &walk, const QList<QWidget *> &controls)
+{
+    for (const QWidget *control : controls) {
+        const bool reached = std::any_of(walk.cbegin(), walk.cend(), [control](const QWidget *w) {
+            return w == control || w->isAncestorOf(control) || control->isAncestorOf(w);
+        });
+        if (!reached)
+            return control->objectName();
+    }
+    return {};
+}

@@ -11,14 +11,17 @@
 #include <sys/resource.h>
 
 // Records every message box instead of showing it, and answers questions from a
-// queue (Yes when the queue is empty). Restores real boxes when destroyed.
+// queue. When the queue is empty a question is answered Yes, and a question with
+// Cancel is answered No (the step goes on without saving). Restores real boxes
+// when destroyed.
 class MessageRecorder
 {
 public:
     MessageRecorder();
     ~MessageRecorder();
 
-    void answerNext(bool yes) { m_answers.append(yes); }
+    void answerNext(bool yes) { m_answers.append(yes ? Messages::Yes : Messages::No); }
+    void answerNext(Messages::Answer answer) { m_answers.append(answer); }
     const QList<QPair<Messages::Kind, QString>> &shown() const { return m_shown; }
     QStringList texts() const;
     QString last() const { return m_shown.isEmpty() ? QString() : m_shown.last().second; }
@@ -31,7 +34,7 @@ public:
 
 private:
     QList<QPair<Messages::Kind, QString>> m_shown;
-    QList<bool> m_answers;
+    QList<int> m_answers;
 };
 
 // A fresh program folder for one test; the build's own folder is never touched.
@@ -51,6 +54,18 @@ private:
 void whenModalShown(std::function<void(QWidget *)> action);
 
 QByteArray readFileBytes(const QString &path);
+
+// The controls inside `area` that the Tab key visits in one round from `first`
+// (given the focus first), in order, the round begun at the top left one; the
+// window must be active.
+QList<QWidget *> tabWalk(QWidget *first, QWidget *area);
+// The first step of `walk` that goes against reading order (rows from the top,
+// left to right within a row; tops within a few pixels share a row), as
+// "txtA -> txtB"; empty when there is none.
+QString readingOrderBreak(const QList<QWidget *> &walk);
+// The name of the first of `controls` that `walk` does not reach (itself or as
+// part of a composite control); empty when it reaches them all.
+QString notVisited(const QList<QWidget *> &walk, const QList<QWidget *> &controls);
 
 // The pointer coming over a widget as the window system reports it: an Enter,
 // then a move without a button pressed (dropped by widgets that do not track).

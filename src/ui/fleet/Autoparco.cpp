@@ -11,6 +11,7 @@
 #include "fleet/AutoparcoHelp.h"
 #include "fleet/SchedaVeicolo.h"
 #include "fleet/VehiclePhotos.h"
+#include "fleet/VehiclePlates.h"
 #include "framework/AllegaCartella.h"
 #include "framework/FieldEdit.h"
 #include "framework/FileDialogs.h"
@@ -339,6 +340,25 @@ bool TfrmAutoparco::storeBesideRecord()
     return true;
 }
 
+bool TfrmAutoparco::checkBeforeWrite()
+{
+    // A position label that is no number fails the save itself, with its message.
+    const qint64 shown = Text::trimmed(lblPosizione->text()).toLongLong();
+    VehiclePlates::Match match;
+    try {
+        match = VehiclePlates::findOther(recordFile(), fieldText("Targa"), shown);
+    } catch (const FileError &) {
+        return true; // the save that follows reports the archive
+    }
+    if (!match.tally.clean())
+        Messages::warning(this, match.tally.message());
+    if (match.position == 0)
+        return true;
+    return Messages::question(this,
+        QStringLiteral("Esiste già un veicolo con targa %1 (scheda n. %2). Salvare comunque?")
+            .arg(VehiclePlates::key(fieldText("Targa")), QString::number(match.position)));
+}
+
 void TfrmAutoparco::afterNewRecord() { showPlaceholder(); }
 
 void TfrmAutoparco::afterDuplicate() { showPlaceholder(); }
@@ -359,6 +379,7 @@ void TfrmAutoparco::btnCaricaFotoClick()
         showPlaceholder();
     else
         setPhoto(image);
+    markChanged();
 }
 
 void TfrmAutoparco::btnSalvaFotoClick()
@@ -373,7 +394,12 @@ void TfrmAutoparco::btnSalvaFotoClick()
         Messages::warning(this, kCopyNotSaved);
 }
 
-void TfrmAutoparco::btnCancFotoClick() { showPlaceholder(); }
+void TfrmAutoparco::btnCancFotoClick()
+{
+    if (!m_showsPlaceholder)
+        markChanged();
+    showPlaceholder();
+}
 
 void TfrmAutoparco::btnZoomFotoClick()
 {

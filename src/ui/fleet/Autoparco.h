@@ -52,6 +52,7 @@ public:
 protected:
     void afterRecordShown() override;
     bool storeBesideRecord() override;
+    bool checkBeforeWrite() override;
     void afterNewRecord() override;
     void afterDuplicate() override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -88,6 +88,8 @@ TfrmCalendario::TfrmCalendario(QWidget *parent)
     lblMemory->hide();
 
     connect(btnImportaData, &QPushButton::clicked, this, &TfrmCalendario::btnImportaDataClick);
+    // Enter on the highlighted day (or a double click on it) takes it, as Importa does.
+    connect(calAppuntamenti, &QCalendarWidget::activated, this, &TfrmCalendario::btnImportaDataClick);
     connect(btnAnnulla, &QPushButton::clicked, this, &TfrmCalendario::btnAnnullaClick);
 }
 

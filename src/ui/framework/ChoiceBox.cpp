@@ -19,9 +19,15 @@ ChoiceBox::ChoiceBox(const QStringList &items, QWidget *parent) : QComboBox(pare
     applyColours(false);
 }
 
+void ChoiceBox::setFocusColouring(bool on)
+{
+    m_focusColouring = on;
+    applyColours(hasFocus());
+}
+
 void ChoiceBox::applyColours(bool focused)
 {
-    const QColor background = focused ? FieldEdit::kFocusBackground : FieldEdit::kBackground;
+    const QColor background = focused && m_focusColouring ? FieldEdit::kFocusBackground : FieldEdit::kBackground;
     setStyleSheet(QStringLiteral("QComboBox { background-color: %1; border: 1px solid %2; border-radius: 2px;"
                                  " padding: 0px 3px; color: #1F3A5F; }"
                                  " QComboBox QLineEdit { background-color: %1; border: none; color: #1F3A5F; }")

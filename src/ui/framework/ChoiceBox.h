@@ -15,6 +15,8 @@ public:
     explicit ChoiceBox(const QStringList &items, QWidget *parent = nullptr);
 
     void setText(const QString &text);
+    // Editors that mark the focused field otherwise keep the resting colours.
+    void setFocusColouring(bool on);
     QString text() const { return currentText(); }
 
 signals:
@@ -28,4 +30,6 @@ protected:
 private:
     bool handleKey(class QKeyEvent *event);
     void applyColours(bool focused);
+
+    bool m_focusColouring = true;
 };

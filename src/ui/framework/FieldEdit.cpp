@@ -48,6 +48,11 @@ void FieldEdit::keyPressEvent(QKeyEvent *event)
         QLineEdit::keyPressEvent(event);
         return;
     }
+    if (key == Qt::Key_Escape) {
+        // Esc belongs to the window (it closes it), not to the picker.
+        event->ignore();
+        return;
+    }
     event->accept();
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
         setText(QString());

@@ -13,10 +13,12 @@ Responder &responder()
     return value;
 }
 
-bool show(QWidget *parent, Kind kind, const QString &text)
+Answer show(QWidget *parent, Kind kind, const QString &text)
 {
-    if (responder())
-        return responder()(kind, text);
+    if (responder()) {
+        const int answer = responder()(kind, text);
+        return answer == Cancel ? Cancel : answer == No ? No : Yes;
+    }
 
     QMessageBox box(parent ? parent : QApplication::activeWindow());
     box.setWindowTitle(QStringLiteral("Tornevo"));
@@ -34,6 +36,7 @@ bool show(QWidget *parent, Kind kind, const QString &text)
         box.setIcon(QMessageBox::Critical);
         break;
     case Kind::Question:
+    case Kind::QuestionWithCancel:
         box.setIcon(QMessageBox::Question);
         break;
     case Kind::Plain:
@@ -43,6 +46,10 @@ bool show(QWidget *parent, Kind kind, const QString &text)
     if (kind == Kind::Question) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
+    } else if (kind == Kind::QuestionWithCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
     } else if (kind == Kind::Plain) {
         box.setStandardButtons(QMessageBox::Ok);
     } else {
@@ -50,7 +57,11 @@ bool show(QWidget *parent, Kind kind, const QString &text)
         box.setDefaultButton(QMessageBox::Ok);
     }
     const int answer = box.exec();
-    return kind != Kind::Question || answer != QMessageBox::No;
+    if (answer == QMessageBox::No)
+        return No;
+    if (answer == QMessageBox::Cancel && kind == Kind::QuestionWithCancel)
+        return Cancel;
+    return Yes;
 }
 
 }  // namespace
@@ -59,7 +70,11 @@ void warning(QWidget *parent, const QString &text) { show(parent, Kind::Warning,
 void information(QWidget *parent, const QString &text) { show(parent, Kind::Information, text); }
 void error(QWidget *parent, const QString &text) { show(parent, Kind::Error, text); }
 void plain(QWidget *parent, const QString &text) { show(parent, Kind::Plain, text); }
-bool question(QWidget *parent, const QString &text) { return show(parent, Kind::Question, text); }
+bool question(QWidget *parent, const QString &text) { return show(parent, Kind::Question, text) != No; }
+Answer questionWithCancel(QWidget *parent, const QString &text)
+{
+    return show(parent, Kind::QuestionWithCancel, text);
+}
 
 void setResponder(Responder value) { responder() = std::move(value); }
 

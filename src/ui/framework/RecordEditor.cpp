@@ -11,14 +11,18 @@
 #include "framework/Text.h"
 #include "framework/Guida.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,16 +37,43 @@ const char *const kHintProperty = "tornevoHint";
 
 QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
+// An edit box claims Ctrl+Home and Ctrl+End for itself (and a read-only date
+// field would open the picker on them): on the record's controls the editor's
+// keys go to the editor.
+class EditorKeysFirst : public QObject {
+public:
+    EditorKeysFirst(QList<QKeySequence> keys, QObject *parent) : QObject(parent), m_keys(std::move(keys)) { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+            if (m_keys.contains(pressed)) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QKeySequence> m_keys;
+};
+
 } // namespace
 
 const QString RecordEditor::kReadyHint = QStringLiteral("Pronto per registrare una nuova scheda...");
 const QString RecordEditor::kEmptyArchive = QStringLiteral("L'archivio non contiene nessuna scheda.");
+const QString RecordEditor::kSaveChangesQuestion = QStringLiteral("Salvare le modifiche alla scheda corrente?");
 
 RecordEditor::RecordEditor(Config config, QWidget *parent) : AppWindow(parent), m_config(std::move(config))
 {
     setWindowTitle(m_config.title);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("RecordEditor { background-color: #4A6FA5; }"));
+    // A check box has no field colouring: a yellow band marks it while it has the focus.
+    setStyleSheet(QStringLiteral("RecordEditor { background-color: #4A6FA5; }"
+                                 " QCheckBox:focus { background-color: #FFFF00; border-radius: 3px; }"));
 
     int offset = 0;
     for (const FieldDef &field : m_config.fields) {
@@ -161,6 +192,47 @@ RecordEditor::RecordEditor(Config config, QWidget *parent) : AppWindow(parent), 
     connect(cmdEsci, &QToolButton::clicked, this, &RecordEditor::cmdEsciClick);
 
     buildFields();
+    buildKeys();
+    keepAsLoaded();
+}
+
+void RecordEditor::buildKeys()
+{
+    // The usual keys press the toolbar's buttons, while they are on screen (the
+    // scheduler hides them behind its start panel).
+    const struct {
+        QKeySequence keys;
+        QToolButton *button;
+    } keys[] = {
+        { QKeySequence(Qt::CTRL | Qt::Key_S), cmdSalva },
+        { QKeySequence(Qt::CTRL | Qt::Key_N), cmdNuovo },
+        { QKeySequence(Qt::CTRL | Qt::Key_F), cmdTrova },
+        { QKeySequence(Qt::Key_PageUp), cmdIndietro },
+        { QKeySequence(Qt::Key_PageDown), cmdAvanti },
+        { QKeySequence(Qt::CTRL | Qt::Key_Home), cmdPrimo },
+        { QKeySequence(Qt::CTRL | Qt::Key_End), cmdUltimo },
+        { QKeySequence(Qt::Key_F1), cmdGuida },
+    };
+    QList<QKeySequence> sequences;
+    for (const auto &key : keys) {
+        sequences.append(key.keys);
+        auto *shortcut = new QShortcut(key.keys, this);
+        QToolButton *button = key.button;
+        connect(shortcut, &QShortcut::activated, button, [button]() {
+            if (button->isVisible() && button->isEnabled())
+                button->click();
+        });
+    }
+    // Esc closes the window as its close box does, with the same question.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+    sequences.append(QKeySequence(Qt::Key_Escape));
+
+    auto *first = new EditorKeysFirst(sequences, this);
+    for (QWidget *control : m_controls) {
+        control->installEventFilter(first);
+        if (auto *choice = qobject_cast<ChoiceBox *>(control))
+            choice->lineEdit()->installEventFilter(first);
+    }
 }
 
 QFrame *RecordEditor::makeGroup(QHBoxLayout *toolbar)
@@ -343,7 +415,15 @@ QByteArray RecordEditor::recordFromControls() const
     return record;
 }
 
-void RecordEditor::showRecord(qint64 position, const QByteArray &bytes)
+bool RecordEditor::showRecord(qint64 position, const QByteArray &bytes)
+{
+    if (!leaveSheet())
+        return false;
+    loadRecord(position, bytes);
+    return true;
+}
+
+void RecordEditor::loadRecord(qint64 position, const QByteArray &bytes)
 {
     QByteArray record = bytes.left(m_recordSize);
     record.append(QByteArray(m_recordSize - record.size(), '\0'));
@@ -351,6 +431,30 @@ void RecordEditor::showRecord(qint64 position, const QByteArray &bytes)
         setControlText(i, ShortString::get(record, m_offsets[i], m_config.fields[i].width));
     lblPosizione->setText(QString::number(position));
     afterRecordShown();
+    keepAsLoaded();
+}
+
+void RecordEditor::keepAsLoaded()
+{
+    m_loaded = recordFromControls();
+    m_changedBeside = false;
+}
+
+bool RecordEditor::hasUnsavedChanges() const { return m_changedBeside || recordFromControls() != m_loaded; }
+
+bool RecordEditor::leaveSheet()
+{
+    if (!hasUnsavedChanges())
+        return true;
+    switch (Messages::questionWithCancel(this, kSaveChangesQuestion)) {
+    case Messages::Yes:
+        return save();
+    case Messages::No:
+        return true;
+    case Messages::Cancel:
+        break;
+    }
+    return false;
 }
 
 qint64 RecordEditor::shownPosition() const
@@ -394,6 +498,7 @@ void RecordEditor::newRecord()
         setControlText(i, QString());
     lblPosizione->clear();
     afterNewRecord();
+    keepAsLoaded();
     focusFirstField();
 }
 
@@ -406,7 +511,82 @@ void RecordEditor::showEvent(QShowEvent *event)
     AppWindow::showEvent(event);
 }
 
-void RecordEditor::cmdNuovoClick() { newRecord(); }
+std::vector<QWidget *> RecordEditor::readingOrder() const
+{
+    // The record area as the eye reads it: row by row from the top, left to
+    // right within a row, whatever order the controls were made in. Controls
+    // whose tops lie within a few pixels of each other share a row; the parts of
+    // a composite control (the box of a drop-down) go with it.
+    constexpr int kRowTolerance = 10;
+    struct Stop {
+        QWidget *widget;
+        QPoint at;
+    };
+    const auto takesTab = [](const QWidget *widget) { return (widget->focusPolicy() & Qt::TabFocus) != 0; };
+    std::vector<Stop> stops;
+    for (QWidget *widget : m_recordArea->findChildren<QWidget *>()) {
+        if (!takesTab(widget))
+            continue;
+        bool part = false;
+        for (QWidget *up = widget->parentWidget(); up && up != m_recordArea; up = up->parentWidget())
+            part = part || takesTab(up);
+        if (!part)
+            stops.push_back({ widget, widget->mapTo(this, QPoint(0, 0)) });
+    }
+    std::sort(stops.begin(), stops.end(), [](const Stop &a, const Stop &b) { return a.at.y() < b.at.y(); });
+    int rowTop = 0;
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        if (i == 0 || stops[i].at.y() - rowTop > kRowTolerance)
+            rowTop = stops[i].at.y();
+        stops[i].at.setY(rowTop);
+    }
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop &a, const Stop &b) {
+        return a.at.y() != b.at.y() ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
+    });
+    std::vector<QWidget *> order;
+    order.reserve(stops.size());
+    for (const Stop &stop : stops)
+        order.push_back(stop.widget);
+    return order;
+}
+
+bool RecordEditor::focusNextPrevChild(bool next)
+{
+    // Tab and Shift+Tab go round the record area in reading order; elsewhere
+    // (the scheduler's start panel) the usual chain holds.
+    QWidget *focus = QApplication::focusWidget();
+    const std::vector<QWidget *> order = readingOrder();
+    const auto at = std::find_if(order.cbegin(), order.cend(),
+        [focus](const QWidget *stop) { return focus && (stop == focus || stop->isAncestorOf(focus)); });
+    if (at == order.cend())
+        return AppWindow::focusNextPrevChild(next);
+    const std::size_t count = order.size();
+    std::size_t index = std::size_t(at - order.cbegin());
+    for (std::size_t step = 1; step < count; ++step) {
+        index = next ? (index + 1) % count : (index + count - 1) % count;
+        QWidget *candidate = order[index];
+        if (candidate->isVisible() && candidate->isEnabled()) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
+}
+
+void RecordEditor::closeEvent(QCloseEvent *event)
+{
+    if (!leaveSheet()) {
+        event->ignore();
+        return;
+    }
+    AppWindow::closeEvent(event);
+}
+
+void RecordEditor::cmdNuovoClick()
+{
+    if (leaveSheet())
+        newRecord();
+}
 
 void RecordEditor::cmdDuplicaClick()
 {
@@ -416,11 +596,16 @@ void RecordEditor::cmdDuplicaClick()
                            "che questa è stata inserita in archivio."));
         return;
     }
+    // The copy of a stored record holds nothing new; what was typed before
+    // duplicating still counts as a change.
+    const bool changed = hasUnsavedChanges();
     for (std::size_t i = 0; i < m_config.fields.size(); ++i)
         if (m_config.fields[i].kind == FieldKind::Hidden)
             setControlText(i, QString());
     lblPosizione->clear();
     afterDuplicate();
+    keepAsLoaded();
+    m_changedBeside = changed;
     focusFirstField();
     Messages::information(this,
         QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda "
@@ -428,106 +613,104 @@ void RecordEditor::cmdDuplicaClick()
                        "archivio."));
 }
 
-void RecordEditor::cmdSalvaClick()
+void RecordEditor::cmdSalvaClick() { save(); }
+
+bool RecordEditor::save()
 {
     if (!beforeSave())
-        return;
+        return false;
     for (const RequiredField &required : m_config.required) {
         const std::size_t index = indexOf(required.field);
         if (Text::trimmed(controlText(index)).isEmpty()) {
             Messages::warning(this, required.warning);
             m_controls[index]->setFocus();
-            return;
+            return false;
         }
     }
     if (!checkBeforeWrite())
-        return;
+        return false;
     try {
         const RecordFile file = recordFile();
         const qint64 shown = shownPosition();
         const QByteArray record = recordFromControls();
-        if (!Text::trimmed(lblPosizione->text()).isEmpty()) {
+        const bool update = !Text::trimmed(lblPosizione->text()).isEmpty();
+        if (update) {
             file.write(shown - 1, record);
             lblPosizione->setText(QString::number(shown));
-            afterRecordSaved();
-            if (storeBesideRecord())
-                Messages::information(this,
-                    QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in "
-                                   "archivio."));
         } else {
             lblPosizione->setText(QString::number(file.append(record)));
-            afterRecordSaved();
-            if (storeBesideRecord())
-                Messages::information(this, m_config.insertedMessage);
         }
+        // What is on disk is now what the sheet is measured against; a photo
+        // that could not be stored still counts as a change.
+        m_loaded = record;
+        afterRecordSaved();
+        if (!storeBesideRecord()) {
+            m_changedBeside = true;
+            return false;
+        }
+        m_changedBeside = false;
+        Messages::information(this,
+            update ? QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.")
+                   : m_config.insertedMessage);
+        return true;
     } catch (const FileError &) {
         Messages::error(this, RecordFile::accessMessage());
+        return false;
     }
 }
 
-void RecordEditor::cmdPrimoClick()
-{
-    try {
-        const RecordFile file = recordFile();
-        if (file.count() == 0) {
-            Messages::information(this, kEmptyArchive);
-            return;
-        }
-        showRecord(1, file.read(0));
-    } catch (const FileError &) {
-        Messages::error(this, RecordFile::accessMessage());
-    }
-}
+void RecordEditor::cmdPrimoClick() { page(Step::First); }
 
-void RecordEditor::cmdUltimoClick()
-{
-    try {
-        const RecordFile file = recordFile();
-        const qint64 count = file.count();
-        if (count == 0) {
-            Messages::information(this, kEmptyArchive);
-            return;
-        }
-        showRecord(count, file.read(count - 1));
-    } catch (const FileError &) {
-        Messages::error(this, RecordFile::accessMessage());
-    }
-}
+void RecordEditor::cmdIndietroClick() { page(Step::Previous); }
 
-void RecordEditor::cmdAvantiClick()
-{
-    try {
-        const RecordFile file = recordFile();
-        const qint64 count = file.count();
-        const qint64 shown = shownPosition();
-        if (count == 0) {
-            lblPosizione->clear();
-            Messages::information(this, kEmptyArchive);
-            return;
-        }
-        if (shown < count)
-            showRecord(shown + 1, file.read(shown));
-    } catch (const FileError &) {
-        Messages::error(this, RecordFile::accessMessage());
-    }
-}
+void RecordEditor::cmdAvantiClick() { page(Step::Next); }
 
-void RecordEditor::cmdIndietroClick()
+void RecordEditor::cmdUltimoClick() { page(Step::Last); }
+
+void RecordEditor::page(Step step)
 {
+    // The question comes only when a record would replace the sheet; after a
+    // save the step is worked out again from the new position.
+    bool asked = false;
     try {
-        const RecordFile file = recordFile();
-        const qint64 count = file.count();
-        const qint64 shown = shownPosition();
-        if (shown == 1)
-            return;
-        if (count == 0) {
-            Messages::information(this, kEmptyArchive);
+        for (;;) {
+            const RecordFile file = recordFile();
+            const qint64 count = file.count();
+            const qint64 shown = shownPosition();
+            if (step == Step::Previous && shown == 1)
+                return;
+            if (count == 0) {
+                if (step == Step::Next)
+                    lblPosizione->clear();
+                Messages::information(this, kEmptyArchive);
+                return;
+            }
+            qint64 target = 0;
+            switch (step) {
+            case Step::First:
+                target = 1;
+                break;
+            case Step::Last:
+                target = count;
+                break;
+            case Step::Next:
+                target = shown < count ? shown + 1 : 0;
+                break;
+            case Step::Previous:
+                target = shown == 0 ? 1 : shown - 1;
+                break;
+            }
+            if (target == 0)
+                return;
+            if (!asked && hasUnsavedChanges()) {
+                asked = true;
+                if (!leaveSheet())
+                    return;
+                continue;
+            }
+            loadRecord(target, file.read(target - 1));
             return;
         }
-        if (shown == 0)
-            showRecord(1, file.read(0));
-        else
-            showRecord(shown - 1, file.read(shown - 2));
     } catch (const FileError &) {
         Messages::error(this, RecordFile::accessMessage());
     }

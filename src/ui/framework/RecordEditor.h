@@ -59,9 +59,13 @@ public:
     explicit RecordEditor(Config config, QWidget *parent = nullptr);
 
     // Fills every control from the record, sets the position label to the
-    // 1-based position and runs afterRecordShown(). Navigation and the search
-    // window's pick come through here.
-    void showRecord(qint64 position, const QByteArray &bytes);
+    // 1-based position and runs afterRecordShown(); a sheet holding changes asks
+    // first whether to save them. The pick of a search or list window comes
+    // through here. False when the sheet stayed as it was.
+    bool showRecord(qint64 position, const QByteArray &bytes);
+    // True when the sheet differs from what it held when it was loaded, emptied
+    // or saved.
+    bool hasUnsavedChanges() const;
     QString callerTag() const { return m_config.callerTag; }
 
     // The control filling a field: a FieldEdit, a QLabel for a hidden field or a
@@ -113,6 +117,7 @@ public:
 
     static const QString kReadyHint;
     static const QString kEmptyArchive;
+    static const QString kSaveChangesQuestion;
 
 protected:
     // The area between the toolbar and the hint bar, where the fields go.
@@ -128,6 +133,13 @@ protected:
 
     // Empties the sheet: what every showing of the window and cmdNuovo do.
     void newRecord();
+    // Before a step that replaces the sheet: when it holds changes, asks whether
+    // to save them. True when the step may go on (saved, or the changes given
+    // up); false when the user stays or the save stopped.
+    bool leaveSheet();
+    // A change kept beside the record (a vehicle's new photo) that the fields do
+    // not show; it counts until the sheet is next loaded, emptied or saved.
+    void markChanged() { m_changedBeside = true; }
     // Where a new or duplicated sheet puts the focus; by default the first field.
     virtual void focusFirstField();
 
@@ -149,12 +161,24 @@ protected:
     virtual QString dateTag(const FieldDef &field) const;
 
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    enum class Step { First, Previous, Next, Last };
+    void page(Step step);
+    void loadRecord(qint64 position, const QByteArray &bytes);
+    // What the sheet holds now becomes what changes are measured against.
+    void keepAsLoaded();
+    // Save; true when the record (and what is kept beside it) was written.
+    bool save();
     QToolButton *makeButton(const QString &name, const QString &picture, const QString &hint, QSize size);
     QFrame *makeGroup(QHBoxLayout *toolbar);
     void buildFields();
+    void buildKeys();
+    // The controls of the record area that Tab stops at, in reading order.
+    std::vector<QWidget *> readingOrder() const;
     std::size_t indexOf(std::string_view field) const;
     QString controlText(std::size_t index) const;
     void setControlText(std::size_t index, const QString &text);
@@ -171,4 +195,6 @@ private:
     QWidget *m_panel = nullptr;
     QWidget *m_recordArea = nullptr;
     QHBoxLayout *m_exportGroup = nullptr;
+    QByteArray m_loaded; // the record the sheet held when loaded, emptied or saved
+    bool m_changedBeside = false;
 };

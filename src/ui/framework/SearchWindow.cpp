@@ -102,8 +102,8 @@ QWidget *SearchWindow::buildCriteria()
         auto *box = new FieldEdit(panel);
         box->setObjectName(criterion.box);
         box->setMinimumHeight(26);
-        // Enter moves on to the next box, from the last back to the first.
-        connect(box, &FieldEdit::enterPressed, this, [this, i]() { m_boxes.at((i + 1) % m_boxes.size())->setFocus(); });
+        // Enter runs the search, as Cerca does.
+        connect(box, &FieldEdit::enterPressed, this, [this]() { btnCerca->click(); });
         caption->setBuddy(box);
         m_boxes.append(box);
         const int row = int(i % rows) * 2;

@@ -290,6 +290,11 @@ void TfrmScadenzario::buildRecordArea()
         rectangle->stackUnder(control);
         control->installEventFilter(this);
         m_focusRectangles.append({ control, rectangle });
+        // The rectangle alone marks the focus: the field keeps its normal look.
+        if (auto *edit = qobject_cast<FieldEdit *>(control))
+            edit->setFocusColouring(false);
+        else if (auto *choice = qobject_cast<ChoiceBox *>(control))
+            choice->setFocusColouring(false);
     }
 }
 
@@ -422,9 +427,12 @@ void TfrmScadenzario::refreshImminent()
 
 void TfrmScadenzario::closeEvent(QCloseEvent *event)
 {
+    // A user who stays with an unsaved sheet keeps the window as it is.
+    RecordEditor::closeEvent(event);
+    if (!event->isAccepted())
+        return;
     m_sound->stop();
     showStartPanel();
-    RecordEditor::closeEvent(event);
 }
 
 void TfrmScadenzario::btnApriClick()
@@ -447,6 +455,10 @@ void TfrmScadenzario::btnApriClick()
 
 void TfrmScadenzario::afterNewRecord()
 {
+    // A new appointment is neither done nor waiting for confirmation, whatever
+    // the sheet showed before.
+    chkDaConfermare->setChecked(false);
+    chkEffettuata->setChecked(false);
     // The year belongs to the open file, not to the sheet.
     lblAnno->setText(QFileInfo(lblFile->text()).completeBaseName());
     txtOreApp->setText(QStringLiteral("00"));

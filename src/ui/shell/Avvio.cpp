@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QFrame>
 #include <QLabel>
@@ -30,10 +31,13 @@
 
 #include <utility>
 
+#include <functional>
+
 namespace {
 
 constexpr int kPanelWidth = 995;
 constexpr int kPanelHeight = 692;
+constexpr int kTilesPerRow = 3;
 
 // The white bands and tiles of the launcher: rounded, with a light blue-grey border.
 class WhiteBand : public QWidget
@@ -53,6 +57,63 @@ protected:
         painter.setPen(QPen(ShellLook::kTileBorder, 2));
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    }
+};
+
+// A launcher tile that the keyboard reaches: Tab and the arrows bring the focus,
+// an orange border marks it, Enter or Space opens the tile's window.
+class TileBand : public WhiteBand
+{
+public:
+    TileBand(const QString &name, QWidget *parent, const QRect &geometry) : WhiteBand(name, parent, geometry)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    std::function<void()> open;
+    std::function<void(int key)> move; // an arrow key: the focus goes to the neighbouring tile
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        WhiteBand::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(ShellLook::kOrange, 4));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 10, 10);
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        update();
+        WhiteBand::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        update();
+        WhiteBand::focusOutEvent(event);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (open)
+                open();
+            return;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (move)
+                move(event->key());
+            return;
+        default:
+            WhiteBand::keyPressEvent(event);
+        }
     }
 };
 
@@ -292,7 +353,10 @@ void TfrmAvvio::showEvent(QShowEvent *event)
 void TfrmAvvio::addTile(const QString &number, const QString &window, int left, int top, SvgPicture **picture,
                         SvgPicture **caption)
 {
-    auto *tile = new WhiteBand(QStringLiteral("shpApp") + number, panContainer, QRect(left, top, 320, 228));
+    auto *tile = new TileBand(QStringLiteral("shpApp") + number, panContainer, QRect(left, top, 320, 228));
+    tile->open = [this, window]() { openApp(window); };
+    tile->move = [this, tile](int key) { moveTileFocus(tile, key); };
+    m_tiles.append(tile);
     *picture = ::picture(QStringLiteral("tile-%1.svg").arg(number), QStringLiteral("imgApp") + number, tile,
                          QRect(31, 10, 258, 164));
     *caption = ::picture(QStringLiteral("caption-%1.svg").arg(number), QStringLiteral("btnApp") + number, tile,
@@ -301,6 +365,33 @@ void TfrmAvvio::addTile(const QString &number, const QString &window, int left, 
         part->setClickable(true);
         connect(part, &SvgPicture::clicked, this, [this, window]() { openApp(window); });
     }
+}
+
+void TfrmAvvio::moveTileFocus(QWidget *from, int key)
+{
+    // The tiles lie in rows of three, in reading order; the arrows wrap around.
+    const qsizetype count = m_tiles.size();
+    const qsizetype at = m_tiles.indexOf(from);
+    if (at < 0 || count == 0)
+        return;
+    qsizetype to = at;
+    switch (key) {
+    case Qt::Key_Left:
+        to = at - 1;
+        break;
+    case Qt::Key_Right:
+        to = at + 1;
+        break;
+    case Qt::Key_Up:
+        to = at - kTilesPerRow;
+        break;
+    case Qt::Key_Down:
+        to = at + kTilesPerRow;
+        break;
+    default:
+        return;
+    }
+    m_tiles.at(((to % count) + count) % count)->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmAvvio::openApp(const QString &window)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 class QFrame;
@@ -68,6 +69,7 @@ private:
     void addTile(const QString &number, const QString &window, int left, int top, SvgPicture **picture,
                  SvgPicture **caption);
     void openApp(const QString &window);
+    void moveTileFocus(QWidget *from, int key);
     void imgInfoClick();
     void imgGuidaClick();
     void imgAutoreClick();
@@ -78,4 +80,6 @@ private:
     void openImminent();
 
     bool m_countPending = false;
+
+    QList<QWidget *> m_tiles; // in reading order
 };

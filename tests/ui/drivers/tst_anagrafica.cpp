@@ -587,6 +587,43 @@ private slots:
         QVERIFY(!QFile::exists(archive()) || QFileInfo(archive()).size() == 0);
     }
 
+    // A stored driver, province and holiday box included, is no change when
+    // paged to; a typed town is, and No leaves it unsaved.
+    void unsavedChanges()
+    {
+        addDrivers({ { { "Conducente", "Rossi Mario" }, { "Citta", "Milano" }, { "Prov", "MI" },
+                         { "Ferie", "Sì" }, { "Trasferte", "No" } },
+            { { "Conducente", "Bianchi Anna" }, { "Prov", "TO" } } });
+        const QByteArray before = readFileBytes(driverArchive().path());
+        QTest::mouseClick(m_editor->cmdUltimo, Qt::LeftButton);
+        QTest::mouseClick(m_editor->cmdPrimo, Qt::LeftButton);
+        QVERIFY(m_messages->shown().isEmpty());
+        QCOMPARE(m_editor->fieldText("Prov"), QStringLiteral("MI"));
+        QLineEdit *town = edit(QStringLiteral("Citta"));
+        town->clear();
+        QTest::keyClicks(town, QStringLiteral("Monza"));
+        m_messages->answerNext(Messages::No);
+        QTest::mouseClick(m_editor->cmdNuovo, Qt::LeftButton);
+        QCOMPARE(m_messages->texts(), QStringList { QStringLiteral("Salvare le modifiche alla scheda corrente?") });
+        QCOMPARE(town->text(), QString());
+        QCOMPARE(readFileBytes(driverArchive().path()), before);
+    }
+
+    // Tab goes through the sheet as it is read, top to bottom and left to
+    // right, and reaches every field on the way.
+    void tabFollowsReadingOrder()
+    {
+        QApplication::setActiveWindow(m_editor.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_editor.get()));
+        const QList<QWidget *> walk = tabWalk(edit(QStringLiteral("Conducente")), m_editor->findChild<QWidget *>(QStringLiteral("panRecord")));
+        QCOMPARE(readingOrderBreak(walk), QString());
+        QList<QWidget *> controls;
+        for (const FieldDef &field : SchedaConducente::kFields)
+            if (field.kind != FieldKind::Hidden)
+                controls << m_editor->fieldControl(field.name);
+        QCOMPARE(notVisited(walk, controls), QString());
+    }
+
     void help()
     {
         const ShownHelp shown = helpShownBy(m_editor->cmdGuida);

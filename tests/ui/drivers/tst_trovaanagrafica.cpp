@@ -72,9 +72,12 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), window.txtConducente);
         for (qsizetype i = 0; i < order.size(); ++i) {
             QCOMPARE(QApplication::focusWidget()->objectName(), order.at(i));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        QCOMPARE(QApplication::focusWidget(), window.txtConducente);
+        QVERIFY(window.panAvvio->isVisible());
+        // Enter in a criterion runs the search.
+        QTest::keyClick(window.txtCitta, Qt::Key_Return);
+        QVERIFY(window.panContainer->isVisible());
     }
 
     void searching_data()

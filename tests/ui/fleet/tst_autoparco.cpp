@@ -27,6 +27,7 @@ namespace {
 const QString kEmpty = QStringLiteral("L'archivio non contiene nessuna scheda.");
 const QString kInserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
 const QString kUpdated = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+const QString kSaveQuestion = QStringLiteral("Salvare le modifiche alla scheda corrente?");
 const QString kPhotoNotStored = QStringLiteral(
     "Attenzione: la scheda è stata salvata in archivio, ma il sistema non permette di salvare la foto del veicolo."
     "\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella cartella Autoparco del programma, quindi "
@@ -90,9 +91,10 @@ private:
 
     void writeVehicles(const QStringList &types) const
     {
+        // Each with a plate of its own, as a fleet has.
         const RecordFile file(archive(), SchedaVeicolo::kSize);
-        for (const QString &type : types)
-            file.append(vehicleBytes(type));
+        for (qsizetype i = 0; i < types.size(); ++i)
+            file.append(vehicleBytes(types.at(i), QStringLiteral("AA%1AA").arg(i, 3, 10, QLatin1Char('0'))));
     }
 
     void fillMandatory()
@@ -283,10 +285,12 @@ private slots:
         const QStringList types { QString(), QStringLiteral("Uno"), QStringLiteral("Due"), QStringLiteral("Tre") };
         if (start > 0)
             m_editor->showRecord(start, RecordFile(archive(), SchedaVeicolo::kSize).read(start - 1));
-        // Typed and not saved: lost when another record is shown, kept when nothing happens.
+        // Typed and not saved: asked about when another record would replace it
+        // (and lost, answered No), kept without a word when nothing happens.
         edit(QStringLiteral("Note"))->setText(QStringLiteral("non salvato"));
+        m_messages->answerNext(Messages::No);
         click(m_editor->findChild<QToolButton *>(button));
-        QCOMPARE(m_messages->texts(), QStringList());
+        QCOMPARE(m_messages->texts(), shown == 0 ? QStringList() : QStringList { kSaveQuestion });
         if (shown == 0) {
             QCOMPARE(m_editor->lblPosizione->text(), QString::number(start));
             QCOMPARE(edit(QStringLiteral("Note"))->text(), QStringLiteral("non salvato"));
@@ -632,6 +636,117 @@ private slots:
         QVERIFY(!m_editor->showsPlaceholder());
     }
 
+    // A new or cleared photo counts as a change as much as a typed field does;
+    // paging through stored vehicles and their photos asks nothing.
+    void unsavedChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("typed") << "typed";
+        QTest::newRow("photo loaded") << "load";
+        QTest::newRow("photo cleared") << "clear";
+    }
+
+    void unsavedChanges()
+    {
+        QFETCH(QString, change);
+        writeVehicles({ QStringLiteral("Autovettura"), QStringLiteral("Furgone") });
+        m_choice = pictureFile(QStringLiteral("auto.jpg"), QSize(80, 40), QColor(20, 40, 220));
+        click(m_editor->cmdPrimo);
+        click(m_editor->btnCaricaFoto);
+        click(m_editor->cmdSalva);
+        QVERIFY(QFile::exists(photoFile(1)));
+        m_messages->clear();
+        click(m_editor->cmdUltimo);
+        click(m_editor->cmdPrimo);
+        click(m_editor->cmdNuovo);
+        click(m_editor->cmdPrimo);
+        QVERIFY(m_messages->shown().isEmpty());
+        QVERIFY(!m_editor->showsPlaceholder());
+
+        if (change == u"typed")
+            QTest::keyClicks(edit(QStringLiteral("Note")), QStringLiteral("Gomme nuove"));
+        else if (change == u"load")
+            click(m_editor->btnCaricaFoto);
+        else
+            click(m_editor->btnCancFoto);
+        m_messages->answerNext(Messages::Cancel);
+        click(m_editor->cmdAvanti);
+        QCOMPARE(m_messages->texts(), QStringList { QStringLiteral("Salvare le modifiche alla scheda corrente?") });
+        QCOMPARE(m_editor->lblPosizione->text(), QStringLiteral("1"));
+        m_messages->answerNext(Messages::No);
+        click(m_editor->cmdAvanti);
+        QCOMPARE(m_editor->lblPosizione->text(), QStringLiteral("2"));
+        QVERIFY(QFile::exists(photoFile(1)));
+    }
+
+    // A plate already on another vehicle (trimmed, a-z taken as capitals) asks
+    // before writing; No writes nothing. The record being updated is not "another".
+    void duplicatePlate_data()
+    {
+        QTest::addColumn<QString>("shown"); // the record updated, empty for a new sheet
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("question"); // empty when none is asked
+        const QString asks = QStringLiteral("Esiste già un veicolo con targa AB123CD (scheda n. 2). Salvare comunque?");
+        QTest::newRow("new sheet, same plate") << "" << "ab123cd" << asks;
+        QTest::newRow("new sheet, other plate") << "" << "AB123CE" << "";
+        QTest::newRow("new sheet, shorter plate") << "" << "AB123C" << "";
+        QTest::newRow("record 3, same plate") << "3" << "AB123CD" << asks;
+        QTest::newRow("record 2 itself") << "2" << "AB123CD" << "";
+    }
+
+    void duplicatePlate()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, typed);
+        QFETCH(QString, question);
+        const RecordFile file(archive(), SchedaVeicolo::kSize);
+        file.append(vehicleBytes(QStringLiteral("Furgone"), QStringLiteral("ZZ999ZZ")));
+        file.append(vehicleBytes(QStringLiteral("Autovettura"), QStringLiteral(" ab123Cd")));
+        file.append(vehicleBytes(QStringLiteral("Autocarro"), QStringLiteral("CC333CC")));
+        if (!shown.isEmpty()) {
+            for (int n = shown.toInt(); n > 0; --n)
+                click(m_editor->cmdAvanti);
+            QCOMPARE(m_editor->lblPosizione->text(), shown);
+        }
+        for (const char *field : { "Tipo", "Marca", "Modello" })
+            if (edit(QLatin1String(field))->text().isEmpty())
+                QTest::keyClicks(edit(QLatin1String(field)), QStringLiteral("X"));
+        edit(QStringLiteral("Targa"))->clear();
+        QTest::keyClicks(edit(QStringLiteral("Targa")), typed);
+        const QByteArray before = readFileBytes(archive());
+
+        m_messages->answerNext(false);
+        click(m_editor->cmdSalva);
+        if (question.isEmpty()) {
+            QCOMPARE(m_messages->texts(), QStringList { shown.isEmpty() ? kInserted : kUpdated });
+            return;
+        }
+        QCOMPARE(m_messages->shown(), (QList<QPair<Messages::Kind, QString>> { { Messages::Kind::Question, question } }));
+        QCOMPARE(readFileBytes(archive()), before);
+        QCOMPARE(m_editor->lblPosizione->text(), shown);
+
+        m_messages->clear();
+        m_messages->answerNext(true);
+        click(m_editor->cmdSalva);
+        QCOMPARE(m_messages->texts(), (QStringList { question, shown.isEmpty() ? kInserted : kUpdated }));
+        QCOMPARE(file.count(), shown.isEmpty() ? 4 : 3);
+    }
+
+    // Tab goes through the sheet as it is read, top to bottom and left to
+    // right, and reaches every field on the way.
+    void tabFollowsReadingOrder()
+    {
+        QApplication::setActiveWindow(m_editor.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_editor.get()));
+        const QList<QWidget *> walk = tabWalk(edit(QStringLiteral("Tipo")), m_editor->findChild<QWidget *>(QStringLiteral("panRecord")));
+        QCOMPARE(readingOrderBreak(walk), QString());
+        QList<QWidget *> controls;
+        for (const FieldDef &field : SchedaVeicolo::kFields)
+            if (field.kind != FieldKind::Hidden)
+                controls << m_editor->fieldControl(field.name);
+        QCOMPARE(notVisited(walk, controls), QString());
+    }
+
     void loadBitmap()
     {
         m_choice = pictureFile(QStringLiteral("auto.bmp"), QSize(100, 300), Qt::green);
@@ -699,10 +814,10 @@ private slots:
         QVERIFY(!QDir(blocker.fileName()).exists() || QDir(blocker.fileName()).removeRecursively());
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        click(m_editor->cmdNuovo);
+        click(m_editor->cmdNuovo); // the placeholder put in place of the photo is a change
         fillMandatory();
         click(m_editor->cmdSalva);
-        QCOMPARE(m_messages->texts(), QStringList { kInserted });
+        QCOMPARE(m_messages->texts(), (QStringList { kSaveQuestion, kInserted }));
 
         // A loaded photo: the sheet is saved, the photo stays on screen and the
         // user is told; the next Save stores it.
@@ -711,8 +826,10 @@ private slots:
         m_choice = pictureFile(QStringLiteral("auto2.jpg"), QSize(200, 100), Qt::red);
         click(m_editor->btnCaricaFoto);
         fillMandatory();
-        click(m_editor->cmdSalva);
-        QCOMPARE(m_messages->texts(), QStringList { kPhotoNotStored });
+        click(m_editor->cmdSalva); // the same plate as the first: saved all the same
+        QCOMPARE(m_messages->texts(),
+            (QStringList { QStringLiteral("Esiste già un veicolo con targa AB123CD (scheda n. 1). Salvare comunque?"),
+                kPhotoNotStored }));
         QCOMPARE(m_messages->lastKind(), Messages::Kind::Warning);
         QCOMPARE(m_editor->lblPosizione->text(), QStringLiteral("2"));
         QCOMPARE(RecordFile(archive(), SchedaVeicolo::kSize).count(), 2);

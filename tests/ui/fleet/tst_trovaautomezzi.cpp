@@ -95,15 +95,14 @@ private slots:
         QVERIFY(!window.lblConta->isVisible());
         QVERIFY(!window.lblMemory->isVisible());
         QCOMPARE(QApplication::focusWidget(), window.txtTipo);
-        // Enter walks the boxes in their order and comes back to the first.
+        // Tab walks the boxes in their order.
         const QList<QLineEdit *> order { window.txtDestinazione, window.txtMarca, window.txtModello, window.txtTarga,
-            window.txtStato, window.txtAutista, window.txtMeccanico, window.txtProprietario, window.txtNote,
-            window.txtTipo };
+            window.txtStato, window.txtAutista, window.txtMeccanico, window.txtProprietario, window.txtNote };
         for (QLineEdit *next : order) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
         }
-        QVERIFY(window.isVisible()); // Enter never pressed a button
+        QVERIFY(window.panAvvio->isVisible());
         QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("txtProprietario")), window.txtProprietario);
     }
 
@@ -114,9 +113,7 @@ private slots:
         TfrmTrovaAutomezzi window;
         showAndActivate(window);
         QTest::keyClicks(window.txtMarca, QStringLiteral("fiat"));
-        QTest::keyClick(window.txtMarca, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), window.txtModello);
-        QTest::mouseClick(window.btnCerca, Qt::LeftButton);
+        QTest::keyClick(window.txtMarca, Qt::Key_Return); // Enter in a criterion searches, as Cerca does
 
         QVERIFY(!window.panAvvio->isVisible());
         QVERIFY(window.panContainer->isVisible());

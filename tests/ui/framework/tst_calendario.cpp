@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QAbstractItemView>
 #include <QtTest>
 
 // The date picker: the caller tags and the fields they fill, today as the start,
@@ -120,6 +121,26 @@ private slots:
             for (QLineEdit *other : editor->findChildren<QLineEdit *>())
                 if (other->objectName() != control)
                     QVERIFY2(other->text().isEmpty(), qPrintable(other->objectName()));
+    }
+
+    // Enter takes the day the arrows moved to, as Importa does.
+    void enterTakesTheHighlightedDate()
+    {
+        TfrmCalendario picker(m_opener.get());
+        picker.lblMemory->setText(QStringLiteral("datarientro"));
+        picker.show();
+        QApplication::setActiveWindow(&picker);
+        QVERIFY(QTest::qWaitForWindowActive(&picker));
+        QWidget *days = picker.calAppuntamenti->findChild<QAbstractItemView *>();
+        QVERIFY(days);
+        days->setFocus();
+        QTest::keyClick(days, Qt::Key_Right);
+        QTest::keyClick(days, Qt::Key_Down);
+        QTest::keyClick(days, Qt::Key_Return);
+        QCOMPARE(field(QStringLiteral("frmServizi"), QStringLiteral("txtDataRientro"))->text(),
+            QStringLiteral("22/03/2026"));
+        QVERIFY(!picker.isVisible());
+        QCOMPARE(picker.result(), int(QDialog::Accepted));
     }
 
     void unknownTagWritesNothingAndStaysOpen_data()

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -45,6 +46,9 @@ public:
     int saved = 0;
     int fresh = 0;
     int duplicated = 0;
+    int searched = 0;
+
+    void cmdTrovaClick() override { ++searched; }
 
 protected:
     void afterRecordShown() override { ++shown; }
@@ -392,6 +396,250 @@ private slots:
         QCOMPARE(m_editor->fieldText("File01"), QString());
         QCOMPARE(m_editor->lblPosizione->text(), QString());
         delete launcher;
+    }
+
+    // Every step that would replace a sheet holding changes asks first: Sì saves
+    // and goes on, No goes on, Annulla stays. Record 2 of three is shown and its
+    // name retyped.
+    void unsavedChangesAsk_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("position"); // after the step went on
+        const struct {
+            const char *step;
+            const char *position;
+        } steps[] = { { "nuovo", "" }, { "primo", "1" }, { "indietro", "1" }, { "avanti", "3" }, { "ultimo", "3" },
+            { "scelta", "1" }, { "chiudi", "2" }, { "esci", "2" }, { "esc", "2" } };
+        const struct {
+            const char *name;
+            Messages::Answer answer;
+        } answers[] = { { "Sì", Messages::Yes }, { "No", Messages::No }, { "Annulla", Messages::Cancel } };
+        for (const auto &step : steps)
+            for (const auto &answer : answers)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(step.step), QString::fromUtf8(answer.name))))
+                    << QString::fromLatin1(step.step) << int(answer.answer) << QString::fromLatin1(step.position);
+    }
+
+    void unsavedChangesAsk()
+    {
+        QFETCH(QString, step);
+        QFETCH(int, answer);
+        QFETCH(QString, position);
+        RecordFile file(archive(), 104);
+        for (const char *name : { "Anna", "Bruno", "Carlo" })
+            file.append(provaRecord(QString::fromLatin1(name)));
+        const QByteArray before = readFileBytes(archive());
+        m_editor->cmdAvantiClick();
+        m_editor->cmdAvantiClick();
+        QCOMPARE(m_editor->lblPosizione->text(), QStringLiteral("2"));
+        QVERIFY(m_messages->shown().isEmpty());
+        edit("txtNome")->clear();
+        QTest::keyClicks(edit("txtNome"), QStringLiteral("Dario"));
+        QVERIFY(m_editor->hasUnsavedChanges());
+
+        m_messages->answerNext(Messages::Answer(answer));
+        if (step == u"nuovo")
+            QTest::mouseClick(m_editor->cmdNuovo, Qt::LeftButton);
+        else if (step == u"primo")
+            QTest::mouseClick(m_editor->cmdPrimo, Qt::LeftButton);
+        else if (step == u"indietro")
+            QTest::mouseClick(m_editor->cmdIndietro, Qt::LeftButton);
+        else if (step == u"avanti")
+            QTest::mouseClick(m_editor->cmdAvanti, Qt::LeftButton);
+        else if (step == u"ultimo")
+            QTest::mouseClick(m_editor->cmdUltimo, Qt::LeftButton);
+        else if (step == u"scelta")
+            m_editor->showRecord(1, provaRecord(QStringLiteral("Anna")));
+        else if (step == u"chiudi")
+            m_editor->close();
+        else if (step == u"esc")
+            QTest::keyClick(edit("txtNome"), Qt::Key_Escape);
+        else
+            QTest::mouseClick(m_editor->cmdEsci, Qt::LeftButton);
+
+        QCOMPARE(m_messages->shown().constFirst(),
+            qMakePair(Messages::Kind::QuestionWithCancel, QStringLiteral("Salvare le modifiche alla scheda corrente?")));
+        const bool closing = step == u"chiudi" || step == u"esci" || step == u"esc";
+        if (answer == Messages::Cancel) {
+            QCOMPARE(m_messages->shown().size(), 1);
+            QCOMPARE(m_editor->lblPosizione->text(), QStringLiteral("2"));
+            QCOMPARE(edit("txtNome")->text(), QStringLiteral("Dario"));
+            QVERIFY(m_editor->isVisible());
+            QCOMPARE(readFileBytes(archive()), before);
+            return;
+        }
+        if (answer == Messages::Yes) {
+            QCOMPARE(m_messages->texts().mid(1),
+                QStringList { QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.") });
+            QCOMPARE(readFileBytes(archive()).mid(104, 6), QByteArray("\x05" "Dario"));
+        } else {
+            QCOMPARE(m_messages->shown().size(), 1);
+            QCOMPARE(readFileBytes(archive()), before);
+        }
+        QCOMPARE(m_editor->isVisible(), !closing);
+        QCOMPARE(m_editor->lblPosizione->text(), position);
+        // A window closed without saving empties its sheet on the next showing.
+        QCOMPARE(m_editor->hasUnsavedChanges(), closing && answer == Messages::No);
+    }
+
+    // Loading, emptying, duplicating and saving leave a sheet with nothing to ask
+    // about, and so does typing back what was loaded.
+    void noQuestionWithoutChanges()
+    {
+        RecordFile file(archive(), 104);
+        for (const char *name : { "Anna", "Bruno" })
+            file.append(provaRecord(QString::fromLatin1(name), QStringLiteral("a.pdf")));
+        m_editor->cmdUltimoClick();
+        m_editor->cmdIndietroClick();
+        m_editor->showRecord(2, file.read(1));
+        m_editor->cmdDuplicaClick();
+        m_editor->cmdNuovoClick();
+        m_editor->cmdPrimoClick();
+        edit("txtNome")->clear();
+        QTest::keyClicks(edit("txtNome"), QStringLiteral("Anna "));
+        m_editor->cmdAvantiClick();
+        QTest::keyClicks(edit("txtNote"), QStringLiteral(" nuova"));
+        m_editor->cmdSalvaClick();
+        m_editor->cmdNuovoClick();
+        m_editor->close();
+        for (const auto &[kind, text] : m_messages->shown())
+            QVERIFY2(kind != Messages::Kind::QuestionWithCancel, qPrintable(text));
+        QVERIFY(!m_editor->isVisible());
+    }
+
+    // An attachment put in by the attach window and changes typed before
+    // duplicating count as changes, like a typed field.
+    void changesThatAreNotTyped_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("attachment") << "allegato";
+        QTest::newRow("typed before duplicating") << "duplica";
+    }
+
+    void changesThatAreNotTyped()
+    {
+        QFETCH(QString, change);
+        RecordFile(archive(), 104).append(provaRecord(QStringLiteral("Anna")));
+        m_editor->cmdPrimoClick();
+        if (change == u"allegato") {
+            m_editor->setFieldText("File01", QStringLiteral("fattura.pdf"));
+        } else {
+            QTest::keyClicks(edit("txtNote"), QStringLiteral(" bis"));
+            m_editor->cmdDuplicaClick();
+        }
+        m_messages->clear();
+        m_messages->answerNext(Messages::Cancel);
+        m_editor->cmdNuovoClick();
+        QCOMPARE(m_messages->texts(), QStringList { QStringLiteral("Salvare le modifiche alla scheda corrente?") });
+    }
+
+    // Sì runs the normal save: when its checks stop it, the step does not happen.
+    // A new sheet saved on the way is appended, and the step goes on from there.
+    void saveOnTheWay()
+    {
+        RecordFile file(archive(), 104);
+        file.append(provaRecord(QStringLiteral("Anna")));
+        QTest::keyClicks(edit("txtNome"), QStringLiteral("Bruno"));
+        m_messages->answerNext(Messages::Yes);
+        m_editor->cmdAvantiClick();
+        QCOMPARE(m_messages->texts(),
+            QStringList({ QStringLiteral("Salvare le modifiche alla scheda corrente?"),
+                QStringLiteral("Attenzione: mancano le note.") }));
+        QCOMPARE(edit("txtNome")->text(), QStringLiteral("Bruno"));
+        QCOMPARE(m_editor->lblPosizione->text(), QString());
+        QCOMPARE(file.count(), 1);
+
+        QTest::keyClicks(edit("txtNote"), QStringLiteral("nota"));
+        m_messages->clear();
+        m_messages->answerNext(Messages::Yes);
+        m_editor->cmdAvantiClick();
+        QCOMPARE(m_messages->texts(),
+            QStringList({ QStringLiteral("Salvare le modifiche alla scheda corrente?"),
+                QStringLiteral("La scheda corrente è stata inserita in archivio.") }));
+        QCOMPARE(file.count(), 2);
+        // Saved as the last record: Next has nowhere to go.
+        QCOMPARE(m_editor->lblPosizione->text(), QStringLiteral("2"));
+        QCOMPARE(edit("txtNome")->text(), QStringLiteral("Bruno"));
+        m_messages->clear();
+        m_editor->cmdPrimoClick();
+        QVERIFY(m_messages->shown().isEmpty());
+        QCOMPARE(edit("txtNome")->text(), QStringLiteral("Anna"));
+    }
+
+    // The usual keys work from any field, the read-only date field included.
+    void keys_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("outcome"); // the position shown after, or what happened
+        const struct {
+            const char *name;
+            int key;
+            Qt::KeyboardModifiers modifiers;
+            const char *outcome;
+        } keys[] = {
+            { "Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, "1" },
+            { "Ctrl+End", Qt::Key_End, Qt::ControlModifier, "3" },
+            { "PgUp", Qt::Key_PageUp, Qt::NoModifier, "1" },
+            { "PgDown", Qt::Key_PageDown, Qt::NoModifier, "3" },
+            { "Ctrl+N", Qt::Key_N, Qt::ControlModifier, "" },
+            { "Ctrl+S", Qt::Key_S, Qt::ControlModifier, "saved" },
+            { "Ctrl+F", Qt::Key_F, Qt::ControlModifier, "search" },
+            { "F1", Qt::Key_F1, Qt::NoModifier, "help" },
+            { "Esc", Qt::Key_Escape, Qt::NoModifier, "closed" },
+        };
+        for (const char *field : { "txtNome", "txtData" })
+            for (const auto &key : keys)
+                QTest::newRow(qPrintable(QStringLiteral("%1 in %2").arg(QLatin1String(key.name), QLatin1String(field))))
+                    << QString::fromLatin1(field) << key.key << int(key.modifiers) << QString::fromLatin1(key.outcome);
+    }
+
+    void keys()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, outcome);
+        RecordFile file(archive(), 104);
+        for (const char *name : { "Anna", "Bruno", "Carlo" })
+            file.append(provaRecord(QString::fromLatin1(name)));
+        m_editor->cmdAvantiClick();
+        m_editor->cmdAvantiClick();
+        QApplication::setActiveWindow(m_editor.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_editor.get()));
+        FieldEdit *target = edit(qPrintable(field));
+        target->setFocus();
+        QVERIFY(target->hasFocus());
+
+        // Whatever window the key opens is closed again soon after; the help
+        // window is the only one expected (no date picker).
+        QString helpTitle;
+        int modals = 0;
+        QTimer::singleShot(50, [&]() {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                ++modals;
+                if (auto *help = qobject_cast<TfrmGuida *>(modal))
+                    helpTitle = help->lblTitolo->text();
+                modal->close();
+            }
+        });
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::qWait(80);
+        QCOMPARE(modals, outcome == u"help" ? 1 : 0);
+        QCOMPARE(helpTitle, outcome == u"help" ? QStringLiteral("Prova") : QString());
+        if (outcome == u"saved")
+            QCOMPARE(m_messages->texts(),
+                QStringList { QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.") });
+        else
+            QVERIFY(m_messages->shown().isEmpty());
+        QCOMPARE(m_editor->searched, outcome == u"search" ? 1 : 0);
+        QCOMPARE(m_editor->isVisible(), outcome != u"closed");
+        if (outcome.isEmpty() || outcome.at(0).isDigit())
+            QCOMPARE(m_editor->lblPosizione->text(), outcome);
+        else
+            QCOMPARE(m_editor->lblPosizione->text(), QStringLiteral("2"));
     }
 
     void helpButtonShowsTheTopic()

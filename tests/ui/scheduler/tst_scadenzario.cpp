@@ -386,6 +386,115 @@ private slots:
         QVERIFY(f->messages.shown().isEmpty());
     }
 
+    // A new sheet is neither done nor waiting for confirmation, whatever the
+    // sheet showed before: after Nuovo, and after the window is shown again and
+    // a year opened. Its save writes "No" twice.
+    void newSheetClearsTheFlags_data()
+    {
+        QTest::addColumn<bool>("reopen");
+        QTest::newRow("nuovo") << false;
+        QTest::newRow("shown again, apri") << true;
+    }
+
+    void newSheetClearsTheFlags()
+    {
+        QFETCH(bool, reopen);
+        f->open();
+        TfrmScadenzario *w = f->window.get();
+        addAppointments(f->yearFile(QStringLiteral("2026")),
+            { { { "Data", "01/02/2026" }, { "DaConfermare", Text::kYes }, { "Effettuata", Text::kYes } } });
+        click(w->cmdAvanti);
+        QVERIFY(w->chkDaConfermare->isChecked() && w->chkEffettuata->isChecked());
+        if (reopen) {
+            w->close();
+            f->open();
+        } else {
+            click(w->cmdNuovo);
+        }
+        QVERIFY(f->messages.shown().isEmpty());
+        QVERIFY(!w->chkDaConfermare->isChecked());
+        QVERIFY(!w->chkEffettuata->isChecked());
+        f->fillValid();
+        click(w->cmdSalva);
+        QCOMPARE(f->messages.texts(), QStringList({ kSaved }));
+        const QByteArray bytes = record(QStringLiteral("2026"), 2);
+        QCOMPARE(bytes.mid(1322, 6), QByteArray("\x02No\x02No"));
+    }
+
+    // Only the rectangle behind a field marks the focus: edits and drop-downs
+    // keep their resting colours.
+    void focusKeepsTheFieldsLook()
+    {
+        f->open();
+        TfrmScadenzario *w = f->window.get();
+        for (const FieldDef &field : SchedaScadenza::kFields) {
+            if (field.kind == FieldKind::Hidden || field.kind == FieldKind::Flag)
+                continue;
+            const QString name = QString::fromLatin1(field.name.data(), qsizetype(field.name.size()));
+            QWidget *control = w->fieldControl(field.name);
+            control->setFocus();
+            QVERIFY2(control->hasFocus(), qPrintable(name));
+            QVERIFY2(w->findChild<QFrame *>(QStringLiteral("eff") + name)->isVisible(), qPrintable(name));
+            if (auto *edit = qobject_cast<FieldEdit *>(control))
+                QCOMPARE(edit->background(), FieldEdit::kBackground);
+            else
+                QVERIFY2(!control->styleSheet().contains(FieldEdit::kFocusBackground.name()), qPrintable(name));
+        }
+    }
+
+    // The unsaved-changes question of every editor: a record loaded is no change,
+    // a typed note is; Annulla on closing keeps the sheet open where it was.
+    void unsavedChanges()
+    {
+        f->open();
+        TfrmScadenzario *w = f->window.get();
+        const AppointmentFields complete { { "Veicolo", "Autovettura" }, { "Marca", "Fiat" }, { "Modello", "Panda" },
+            { "Targa", "AB123CD" }, { "Manutenzione", "Tagliando" } };
+        AppointmentFields first = complete;
+        first.insert({ { "Data", "01/02/2026" }, { "Costo", "12,50" }, { "Effettuata", Text::kYes } });
+        AppointmentFields second = complete;
+        second.insert({ { "Data", "03/04/2026" }, { "Ora", "17:45" } });
+        addAppointments(f->yearFile(QStringLiteral("2026")), { first, second });
+        click(w->cmdAvanti);
+        click(w->cmdAvanti);
+        click(w->cmdPrimo);
+        click(w->cmdNuovo);
+        QVERIFY(f->messages.shown().isEmpty());
+        click(w->cmdPrimo);
+        QTest::keyClicks(f->edit("Note"), QStringLiteral("Portare il libretto"));
+        f->messages.answerNext(Messages::Cancel);
+        const int stops = f->stops;
+        w->close();
+        QCOMPARE(f->messages.texts(), QStringList({ QStringLiteral("Salvare le modifiche alla scheda corrente?") }));
+        QVERIFY(w->isVisible());
+        QVERIFY(w->panContainer->isVisible());
+        QCOMPARE(f->edit("Note")->text(), QStringLiteral("Portare il libretto"));
+        QCOMPARE(f->stops, stops);
+        f->messages.clear();
+        f->messages.answerNext(Messages::Yes);
+        click(w->cmdAvanti);
+        QCOMPARE(f->messages.texts(),
+            QStringList({ QStringLiteral("Salvare le modifiche alla scheda corrente?"), kUpdated }));
+        QCOMPARE(w->lblPosizione->text(), QStringLiteral("2"));
+        QCOMPARE(SchedaScadenza::fromBytes(record(QStringLiteral("2026"), 1)).get("Note"),
+            QStringLiteral("Portare il libretto"));
+    }
+
+    // Tab goes through the sheet as it is read, top to bottom and left to
+    // right, and reaches every field and both check boxes.
+    void tabFollowsReadingOrder()
+    {
+        f->open();
+        TfrmScadenzario *w = f->window.get();
+        const QList<QWidget *> walk = tabWalk(w->txtGiorno, w->findChild<QWidget *>(QStringLiteral("panRecord")));
+        QCOMPARE(readingOrderBreak(walk), QString());
+        QList<QWidget *> controls;
+        for (const FieldDef &field : SchedaScadenza::kFields)
+            if (field.kind != FieldKind::Hidden)
+                controls << w->fieldControl(field.name);
+        QCOMPARE(notVisited(walk, controls), QString());
+    }
+
     void costNormalised_data()
     {
         QTest::addColumn<QString>("typed");

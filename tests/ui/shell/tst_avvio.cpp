@@ -130,6 +130,59 @@ private slots:
         QVERIFY(!launcher().isVisible());
     }
 
+    // Tab and the arrows bring the focus to the tiles in reading order (the
+    // arrows wrap around); the focused tile wears an orange border.
+    void tilesTakeTheFocus()
+    {
+        QApplication::setActiveWindow(&launcher());
+        QVERIFY(QTest::qWaitForWindowActive(&launcher()));
+        auto tile = [this](const char *number) {
+            return launcher().findChild<QWidget *>(QStringLiteral("shpApp") + QLatin1String(number));
+        };
+        auto orangeEdge = [](QWidget *widget) {
+            const QImage image = widget->grab().toImage();
+            const QColor edge = image.pixelColor(3, image.height() / 2);
+            return qAbs(edge.red() - 0xF2) + qAbs(edge.green() - 0x8C) + qAbs(edge.blue() - 0x28) < 60;
+        };
+        // The first tile has the focus as the launcher comes up.
+        QCOMPARE(QApplication::focusWidget(), tile("04"));
+        QVERIFY(orangeEdge(tile("04")));
+        QVERIFY(!orangeEdge(tile("02")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tile("02"));
+        QVERIFY(!orangeEdge(tile("04")));
+        const struct {
+            Qt::Key key;
+            const char *to;
+        } moves[] = { { Qt::Key_Right, "03" }, { Qt::Key_Right, "07" }, { Qt::Key_Up, "04" }, { Qt::Key_Left, "08" },
+            { Qt::Key_Down, "03" }, { Qt::Key_Down, "08" }, { Qt::Key_Left, "06" } };
+        for (const auto &move : moves) {
+            QTest::keyClick(QApplication::focusWidget(), move.key);
+            QCOMPARE(QApplication::focusWidget(), tile(move.to));
+        }
+    }
+
+    void tileOpensWithEnterOrSpace_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void tileOpensWithEnterOrSpace()
+    {
+        QFETCH(int, key);
+        QWidget app;
+        WindowRegistry::add(QStringLiteral("frmServizi"), &app);
+        QApplication::setActiveWindow(&launcher());
+        QVERIFY(QTest::qWaitForWindowActive(&launcher()));
+        QWidget *tile = launcher().findChild<QWidget *>(QStringLiteral("shpApp06"));
+        tile->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tile, Qt::Key(key));
+        QVERIFY(app.isVisible());
+        QVERIFY(!launcher().isVisible());
+    }
+
     void tileOfAnUnbuiltWindowDoesNothing()
     {
         QTest::mouseClick(launcher().imgApp02, Qt::LeftButton);

@@ -65,6 +65,37 @@ private slots:
         QVERIFY(answer);
     }
 
+    // Sì saves, No goes on, Annulla (or Esc) stays: each answer comes back as itself.
+    void questionWithCancelHasThreeAnswers_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Sì") << int(QMessageBox::Yes) << int(Messages::Yes);
+        QTest::newRow("No") << int(QMessageBox::No) << int(Messages::No);
+        QTest::newRow("Annulla") << int(QMessageBox::Cancel) << int(Messages::Cancel);
+    }
+    void questionWithCancelHasThreeAnswers()
+    {
+        QFETCH(int, button);
+        QFETCH(int, answer);
+        QMessageBox *box = nullptr;
+        QStringList texts;
+        QString text;
+        Messages::Answer given = Messages::Yes;
+        answerBox([&]() { given = Messages::questionWithCancel(nullptr, QStringLiteral("Salvare?")); },
+                  QMessageBox::StandardButton(button), &box, &texts, &text);
+        QVERIFY(box);
+        QCOMPARE(texts, QStringList({QStringLiteral("Annulla"), QStringLiteral("No"), QStringLiteral("Sì")}));
+        QCOMPARE(text, QStringLiteral("Salvare?"));
+        QCOMPARE(int(given), answer);
+    }
+
+    void questionWithCancelEscIsAnnulla()
+    {
+        whenModalShown([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+        QCOMPARE(Messages::questionWithCancel(nullptr, QStringLiteral("Salvare?")), Messages::Cancel);
+    }
+
     void noticesHaveOkAndAnnulla()
     {
         QMessageBox *box = nullptr;
@@ -107,6 +138,7 @@ private slots:
         QTest::newRow("error") << int(Messages::Kind::Error);
         QTest::newRow("question") << int(Messages::Kind::Question);
         QTest::newRow("plain") << int(Messages::Kind::Plain);
+        QTest::newRow("question with cancel") << int(Messages::Kind::QuestionWithCancel);
     }
     void everyBoxShowsPlainText()
     {
@@ -138,6 +170,9 @@ private slots:
             break;
         case Messages::Kind::Plain:
             Messages::plain(nullptr, text);
+            break;
+        case Messages::Kind::QuestionWithCancel:
+            Messages::questionWithCancel(nullptr, text);
             break;
         }
         QCOMPARE(format, Qt::PlainText);

@@ -120,6 +120,33 @@ private slots:
         QCOMPARE(again.lstRecords->lines(), QStringList { lineOf(trip) });
     }
 
+    // A pick over a sheet holding typed text asks first: Annulla keeps the
+    // sheet, No loads the trip picked.
+    void pickAsksAboutUnsavedChanges_data()
+    {
+        QTest::addColumn<bool>("giveUp");
+        QTest::newRow("Annulla") << false;
+        QTest::newRow("No") << true;
+    }
+
+    void pickAsksAboutUnsavedChanges()
+    {
+        QFETCH(bool, giveUp);
+        addTrips({ savedTrip(QStringLiteral("02/03/2026"), QStringLiteral("Bologna"), QStringLiteral("AB1"), true) });
+        auto *driver = m_editor->findChild<QLineEdit *>(QStringLiteral("txtConduttore"));
+        QTest::keyClicks(driver, QStringLiteral("Verdi Luca"));
+        m_messages->answerNext(giveUp ? Messages::No : Messages::Cancel);
+        {
+            TfrmInCorso window(m_editor.get());
+            window.show();
+            doubleClickRow(window, 0);
+        }
+        QCOMPARE(m_messages->texts(), QStringList { QStringLiteral("Salvare le modifiche alla scheda corrente?") });
+        QCOMPARE(m_editor->lblPosizione->text(), giveUp ? QStringLiteral("1") : QString());
+        QCOMPARE(driver->text(), giveUp ? QString() : QStringLiteral("Verdi Luca"));
+        QCOMPARE(tripArchive().count(), 1);
+    }
+
     void printsTheList()
     {
         addTrips({ savedTrip(QStringLiteral("02/03/2026"), QStringLiteral("Bologna"), QStringLiteral("AB1"), true) });

@@ -696,6 +696,35 @@ private slots:
         QCOMPARE(m_editor->panInfo->text(), QString());
     }
 
+    // Tab goes through the sheet as it is read, top to bottom and left to
+    // right, reaches every field and the "in progress" box, which shows a
+    // yellow band while it has the focus.
+    void tabFollowsReadingOrder()
+    {
+        QApplication::setActiveWindow(m_editor.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_editor.get()));
+        const QList<QWidget *> walk
+            = tabWalk(edit(QStringLiteral("DataPartenza")), m_editor->findChild<QWidget *>(QStringLiteral("panRecord")));
+        QCOMPARE(readingOrderBreak(walk), QString());
+        QList<QWidget *> controls;
+        for (const FieldDef &field : SchedaViaggio::kFields)
+            if (field.kind != FieldKind::Hidden)
+                controls << m_editor->fieldControl(field.name);
+        QCOMPARE(notVisited(walk, controls), QString());
+
+        auto yellowIn = [](QWidget *widget) {
+            const QImage image = widget->grab().toImage();
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, image.height() / 2) == QColor(0xFF, 0xFF, 0x00))
+                    return true;
+            return false;
+        };
+        m_editor->chkInCorso->clearFocus();
+        QVERIFY(!yellowIn(m_editor->chkInCorso));
+        m_editor->chkInCorso->setFocus(Qt::TabFocusReason);
+        QVERIFY(yellowIn(m_editor->chkInCorso));
+    }
+
     void helpAndInstructions()
     {
         const ShownHelp help = helpShownBy(m_editor->cmdGuida);
