@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The command-line companion run as a process on small archives.
 class TestCli : public QObject
@@ -492,6 +494,45 @@ private slots:
         const Run result = run(arguments + QStringList { "--cartella", folder.path() });
         QCOMPARE(result.status, status);
         QCOMPARE(QDir(folder.path()).entryList(kAll), QStringList());
+    }
+
+    // A program folder named in Latin-1 (an old share) is that folder, found
+    // from the executable's own path or given with --cartella, and an export
+    // lands in it: never the root or the working directory.
+    void folderNamedInLatin1()
+    {
+        TempProgramFolder folder;
+        const QByteArray latin1 = QFile::encodeName(folder.path()) + "/Citt\xe0";
+        QCOMPARE(::mkdir(latin1.constData(), 0755), 0);
+        auto writeBytes = [](const QByteArray &path, const QByteArray &bytes, mode_t mode) {
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, mode);
+            const bool whole = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+            if (fd >= 0)
+                ::close(fd);
+            return whole;
+        };
+        QVERIFY(writeBytes(latin1 + "/Parco_Automezzi.pro",
+            vehicleBytes({ { "Marca", "Fiat" }, { "Targa", "AA111AA" }, { "ScadBollo", "01/01/2026" } }), 0644));
+        QVERIFY(writeBytes(latin1 + "/tornevo-cli", readFileBytes(QStringLiteral(TORNEVO_CLI)), 0755));
+
+        const QString script = QStringLiteral(
+            "d=\"$1/$(printf 'Citt\\340')\"; cd \"$1\" || exit 9\n"
+            "\"$d/tornevo-cli\" scadenze --oggi 10/05/2026 --formato csv; echo \"=$?\"\n"
+            "\"$2\" scadenze --cartella \"$d\" --oggi 10/05/2026 --formato csv; echo \"=$?\"\n"
+            "\"$2\" esporta veicoli --cartella \"$d\" -o \"$d/veicoli.csv\" >/dev/null; echo \"=$?\"\n");
+        QProcess shell;
+        shell.start(QStringLiteral("/bin/sh"),
+            { QStringLiteral("-c"), script, QStringLiteral("sh"), folder.path(), QStringLiteral(TORNEVO_CLI) });
+        QVERIFY(shell.waitForFinished(60000));
+        const QString found = QStringLiteral("Data;Scadenza;Targa;Veicolo;Stato\r\n"
+                                             "01/01/2026;Bollo;AA111AA;Fiat;scaduta\r\n=1\n");
+        QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()), found + found + QStringLiteral("=0\n"));
+        QCOMPARE(::access((latin1 + "/veicoli.csv").constData(), F_OK), 0);
+        // Nothing was read or made in the working directory or the root in its place.
+        for (const QString &name : { QStringLiteral("Parco_Automezzi.pro"), QStringLiteral("veicoli.csv") }) {
+            QVERIFY(!QFileInfo::exists(folder.file(name)));
+            QVERIFY(!QFileInfo::exists(QStringLiteral("/") + name));
+        }
     }
 
     void emptyFolderNameIsAUsageError()
