@@ -121,8 +121,9 @@ int main(int argc, char *argv[])
     const auto folder = ProgramFolder::executableFolder();
     if (!folder) {
         warmFonts.join();
-        Messages::error(nullptr, QStringLiteral("Attenzione: impossibile trovare la cartella del programma.\n\r\n\r"
-                                                "Si consiglia di reinstallare il software."));
+        Messages::error(nullptr,
+            QStringLiteral("Attenzione: impossibile trovare la cartella del programma.\n\r\n\r"
+                           "Si consiglia di reinstallare il software."));
         return 1;
     }
     ProgramFolder::set(*folder);

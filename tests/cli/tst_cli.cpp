@@ -2,8 +2,8 @@
 #include "CostTrips.h"
 #include "DriverArchive.h"
 #include "TestSupport.h"
-#include "costs/CostSummary.h"
 #include "VehicleArchive.h"
+#include "costs/CostSummary.h"
 #include "deadlines/Deadlines.h"
 #include "framework/Clock.h"
 #include "framework/Settings.h"
@@ -101,15 +101,15 @@ private slots:
         QTest::addColumn<QString>("setting"); // "" for none
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QStringList>("plates");
-        QTest::newRow("not set: seven days") << QString() << QStringList {}
-                                             << QStringList { "AA111AA", "BB222BB", "AA111AA" };
+        QTest::newRow("not set: seven days")
+            << QString() << QStringList {} << QStringList { "AA111AA", "BB222BB", "AA111AA" };
         QTest::newRow("two days") << QStringLiteral("2") << QStringList {} << QStringList { "AA111AA", "BB222BB" };
         QTest::newRow("thirty days") << QStringLiteral("30") << QStringList {}
                                      << QStringList { "AA111AA", "BB222BB", "AA111AA" };
         QTest::newRow("sixty days") << QStringLiteral("60") << QStringList {}
                                     << QStringList { "AA111AA", "BB222BB", "AA111AA", "CC333CC" };
-        QTest::newRow("the command line wins") << QStringLiteral("60") << QStringList { "--giorni", "0" }
-                                               << QStringList { "AA111AA" };
+        QTest::newRow("the command line wins")
+            << QStringLiteral("60") << QStringList { "--giorni", "0" } << QStringList { "AA111AA" };
     }
     void dueDatesUseTheNoticeOfTheSettings()
     {
@@ -121,9 +121,9 @@ private slots:
         if (!setting.isEmpty())
             QVERIFY(Settings().setValue(QString::fromLatin1(Settings::kNoticeDays), setting));
         const QByteArray settingsBefore = readFileBytes(Settings().path());
-        const Run result = run(QStringList { "scadenze", "--cartella", folder.path(), "--oggi", "10/05/2026",
-                                   "--formato", "csv" }
-            + options);
+        const Run result
+            = run(QStringList { "scadenze", "--cartella", folder.path(), "--oggi", "10/05/2026", "--formato", "csv" }
+                + options);
         QStringList found;
         for (const QString &line : result.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(1))
             found.append(line.section(u';', 2, 2));
@@ -420,17 +420,28 @@ private slots:
     {
         QTest::addColumn<QString>("target"); // relative to the program folder
         QTest::addColumn<QString>("link"); // made to point at target, and given as -o instead; "" for none
-        QTest::newRow("vehicle archive") << "Parco_Automezzi.pro" << "";
-        QTest::newRow("trip archive, other case") << "REGISTRO_VIAGGI.PRO" << "";
-        QTest::newRow("archive through a link") << "Parco_Automezzi.pro" << "veicoli.csv";
-        QTest::newRow("year file") << "2026.sca" << "";
-        QTest::newRow("password store") << "unins000.dll" << "";
-        QTest::newRow("settings") << "Impostazioni.ini" << "";
-        QTest::newRow("photo folder") << "Autoparco/Scheda_Veicolo_1.jpg" << "";
-        QTest::newRow("new file in the photo folder") << "Autoparco/nuovo.csv" << "";
-        QTest::newRow("attachment through a link") << "Documenti_Allegati/fattura.pdf" << "fattura.csv";
-        QTest::newRow("pipe") << "coda" << "";
-        QTest::newRow("folder") << "Autoparco" << "";
+        QTest::newRow("vehicle archive") << "Parco_Automezzi.pro"
+                                         << "";
+        QTest::newRow("trip archive, other case") << "REGISTRO_VIAGGI.PRO"
+                                                  << "";
+        QTest::newRow("archive through a link") << "Parco_Automezzi.pro"
+                                                << "veicoli.csv";
+        QTest::newRow("year file") << "2026.sca"
+                                   << "";
+        QTest::newRow("password store") << "unins000.dll"
+                                        << "";
+        QTest::newRow("settings") << "Impostazioni.ini"
+                                  << "";
+        QTest::newRow("photo folder") << "Autoparco/Scheda_Veicolo_1.jpg"
+                                      << "";
+        QTest::newRow("new file in the photo folder") << "Autoparco/nuovo.csv"
+                                                      << "";
+        QTest::newRow("attachment through a link") << "Documenti_Allegati/fattura.pdf"
+                                                   << "fattura.csv";
+        QTest::newRow("pipe") << "coda"
+                              << "";
+        QTest::newRow("folder") << "Autoparco"
+                                << "";
     }
     void exportRefusesProgramFiles()
     {
@@ -478,8 +489,8 @@ private slots:
         QTest::newRow("due dates") << QStringList { "scadenze" } << 0;
         QTest::newRow("summary") << QStringList { "riepilogo", "--dal", "01/01/2026", "--al", "31/12/2026" } << 0;
         QTest::newRow("consumption") << QStringList { "consumi" } << 0;
-        QTest::newRow("json summary")
-            << QStringList { "riepilogo", "--dal", "01/01/2026", "--al", "31/12/2026", "--formato", "json" } << 0;
+        QTest::newRow("json summary") << QStringList { "riepilogo", "--dal", "01/01/2026", "--al", "31/12/2026",
+            "--formato", "json" } << 0;
         QTest::newRow("export of trips") << QStringList { "esporta", "viaggi", "-o", "@/viaggi.csv" } << 0;
         QTest::newRow("export of drivers as xls") << QStringList { "esporta", "conducenti", "-o", "@/c.xls" } << 0;
         QTest::newRow("export of a missing year") << QStringList { "esporta", "scadenzario", "-o", "@/s.csv" } << 3;
