@@ -1,4 +1,5 @@
 #include "framework/AppSetup.h"
+#include "framework/Messages.h"
 #include "framework/ProgramFolder.h"
 #include "framework/WindowRegistry.h"
 
@@ -115,7 +116,17 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tornevo"));
     QApplication::setQuitOnLastWindowClosed(false);
-    ProgramFolder::set(QApplication::applicationDirPath());
+    // Found from the file system's bytes, so a folder named in Latin-1 is still
+    // this folder; never the root or the working directory in its place.
+    const auto folder = ProgramFolder::executableFolder();
+    if (!folder) {
+        warmFonts.join();
+        Messages::error(nullptr,
+            QStringLiteral("Attenzione: impossibile trovare la cartella del programma.\n\r\n\r"
+                           "Si consiglia di reinstallare il software."));
+        return 1;
+    }
+    ProgramFolder::set(*folder);
 
     warmFonts.join();
     // The long-lived windows, once each, in start-up order; the password window

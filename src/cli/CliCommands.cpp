@@ -131,7 +131,8 @@ int dueDates(const Arguments &args, const Output &output)
             const QString time = cells.value(hour);
             rows.append({ *day,
                 { Cell::fromDate(Text::formatDate(*day)), what, cells.value(plate), cells.value(vehicle),
-                    time.isEmpty() ? QStringLiteral("appuntamento") : QStringLiteral("appuntamento ore %1").arg(time) } });
+                    time.isEmpty() ? QStringLiteral("appuntamento")
+                                   : QStringLiteral("appuntamento ore %1").arg(time) } });
         }
     } catch (const FileError &) {
         output.error(archiveError(yearFile));
@@ -205,7 +206,8 @@ struct WriteFailed { };
 // Sends the rows of the export grid to `row` as they are read, never holding
 // them all: the cells of the exported columns (the grid's first column, the row
 // number, is left out), each the trimmed text of its fields joined by a blank.
-ScanTally exportRows(const ExportSource &source, const QString &year, const std::function<void(const QStringList &)> &row)
+ScanTally exportRows(
+    const ExportSource &source, const QString &year, const std::function<void(const QStringList &)> &row)
 {
     const ExportSetup &setup = source.setup();
     const qsizetype exported = setup.header.size();
@@ -213,7 +215,8 @@ ScanTally exportRows(const ExportSource &source, const QString &year, const std:
         // One year of appointments, ordered by the grid as the window shows them.
         QList<QStringList> rows;
         const ScanTally tally = SchedulerLists::gridRows(SchedulerLists::Grid::Year,
-            SchedaScadenza::fileAt(SchedaScadenza::yearFilePath(year)), Clock::today(), QDate(year.toInt(), 1, 1), rows);
+            SchedaScadenza::fileAt(SchedaScadenza::yearFilePath(year)), Clock::today(), QDate(year.toInt(), 1, 1),
+            rows);
         for (const QStringList &cells : std::as_const(rows)) {
             QStringList out;
             for (qsizetype c = 1; c <= exported; ++c)
@@ -300,8 +303,9 @@ QString landingPath(const QString &target)
 
 bool isProgramFile(const QString &name)
 {
-    static const QRegularExpression archive(QStringLiteral("^(.*\\.pro|\\d{4}\\.sca|unins000\\.dll|%1)$")
-                                                .arg(QRegularExpression::escape(QString::fromLatin1(Settings::kFileName))),
+    static const QRegularExpression archive(
+        QStringLiteral("^(.*\\.pro|\\d{4}\\.sca|unins000\\.dll|%1)$")
+            .arg(QRegularExpression::escape(QString::fromLatin1(Settings::kFileName))),
         QRegularExpression::CaseInsensitiveOption);
     return archive.match(name).hasMatch();
 }
@@ -575,12 +579,14 @@ const QList<Command> &commands()
 {
     static const QList<Command> value {
         { QStringLiteral("scadenze"), QStringLiteral("scadenze [--giorni N] [--oggi gg/mm/aaaa]"),
-            QStringLiteral("Scadenze dei veicoli entro N giorni o già passate e appuntamenti imminenti dello scadenzario."),
-            QStringLiteral("  --giorni N            giorni di preavviso per revisione, tagliando, assicurazione e bollo "
-                           "(predefinito: il preavviso impostato nel programma, 7 se non impostato); gli appuntamenti usano il "
-                           "preavviso di ciascuno\n"
-                           "  --oggi gg/mm/aaaa     giorno di riferimento (predefinito: oggi)\n"
-                           "Esce con 1 quando trova almeno una scadenza, con 0 quando non ne trova."),
+            QStringLiteral(
+                "Scadenze dei veicoli entro N giorni o già passate e appuntamenti imminenti dello scadenzario."),
+            QStringLiteral(
+                "  --giorni N            giorni di preavviso per revisione, tagliando, assicurazione e bollo "
+                "(predefinito: il preavviso impostato nel programma, 7 se non impostato); gli appuntamenti usano il "
+                "preavviso di ciascuno\n"
+                "  --oggi gg/mm/aaaa     giorno di riferimento (predefinito: oggi)\n"
+                "Esce con 1 quando trova almeno una scadenza, con 0 quando non ne trova."),
             { { QStringLiteral("--giorni") }, { QStringLiteral("--oggi") } }, dueDates },
         { QStringLiteral("riepilogo"),
             QStringLiteral("riepilogo --dal gg/mm/aaaa --al gg/mm/aaaa [--targa T] [--destinazione D]"),
@@ -588,7 +594,8 @@ const QList<Command> &commands()
             QStringLiteral("  --dal, --al           periodo, estremi compresi (data di partenza del viaggio)\n"
                            "  --targa T             solo i viaggi la cui targa contiene T\n"
                            "  --destinazione D      solo i viaggi la cui destinazione contiene D\n"
-                           "Le righe e i totali sono quelli della finestra Riepilogo consumi."),
+                           "Le righe e i totali sono quelli della finestra Riepilogo consumi; in JSON le righe "
+                           "stanno in \"righe\" e i totali in \"totali\", con i numeri come numeri."),
             { { QStringLiteral("--dal") }, { QStringLiteral("--al") }, { QStringLiteral("--targa") },
                 { QStringLiteral("--destinazione") } },
             summary },

@@ -2,8 +2,8 @@
 #include "CostTrips.h"
 #include "DriverArchive.h"
 #include "TestSupport.h"
-#include "costs/CostSummary.h"
 #include "VehicleArchive.h"
+#include "costs/CostSummary.h"
 #include "deadlines/Deadlines.h"
 #include "framework/Clock.h"
 #include "framework/Settings.h"
@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The command-line companion run as a process on small archives.
 class TestCli : public QObject
@@ -99,15 +101,15 @@ private slots:
         QTest::addColumn<QString>("setting"); // "" for none
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QStringList>("plates");
-        QTest::newRow("not set: seven days") << QString() << QStringList {}
-                                             << QStringList { "AA111AA", "BB222BB", "AA111AA" };
+        QTest::newRow("not set: seven days")
+            << QString() << QStringList {} << QStringList { "AA111AA", "BB222BB", "AA111AA" };
         QTest::newRow("two days") << QStringLiteral("2") << QStringList {} << QStringList { "AA111AA", "BB222BB" };
         QTest::newRow("thirty days") << QStringLiteral("30") << QStringList {}
                                      << QStringList { "AA111AA", "BB222BB", "AA111AA" };
         QTest::newRow("sixty days") << QStringLiteral("60") << QStringList {}
                                     << QStringList { "AA111AA", "BB222BB", "AA111AA", "CC333CC" };
-        QTest::newRow("the command line wins") << QStringLiteral("60") << QStringList { "--giorni", "0" }
-                                               << QStringList { "AA111AA" };
+        QTest::newRow("the command line wins")
+            << QStringLiteral("60") << QStringList { "--giorni", "0" } << QStringList { "AA111AA" };
     }
     void dueDatesUseTheNoticeOfTheSettings()
     {
@@ -119,9 +121,9 @@ private slots:
         if (!setting.isEmpty())
             QVERIFY(Settings().setValue(QString::fromLatin1(Settings::kNoticeDays), setting));
         const QByteArray settingsBefore = readFileBytes(Settings().path());
-        const Run result = run(QStringList { "scadenze", "--cartella", folder.path(), "--oggi", "10/05/2026",
-                                   "--formato", "csv" }
-            + options);
+        const Run result
+            = run(QStringList { "scadenze", "--cartella", folder.path(), "--oggi", "10/05/2026", "--formato", "csv" }
+                + options);
         QStringList found;
         for (const QString &line : result.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(1))
             found.append(line.section(u';', 2, 2));
@@ -457,17 +459,28 @@ private slots:
     {
         QTest::addColumn<QString>("target"); // relative to the program folder
         QTest::addColumn<QString>("link"); // made to point at target, and given as -o instead; "" for none
-        QTest::newRow("vehicle archive") << "Parco_Automezzi.pro" << "";
-        QTest::newRow("trip archive, other case") << "REGISTRO_VIAGGI.PRO" << "";
-        QTest::newRow("archive through a link") << "Parco_Automezzi.pro" << "veicoli.csv";
-        QTest::newRow("year file") << "2026.sca" << "";
-        QTest::newRow("password store") << "unins000.dll" << "";
-        QTest::newRow("settings") << "Impostazioni.ini" << "";
-        QTest::newRow("photo folder") << "Autoparco/Scheda_Veicolo_1.jpg" << "";
-        QTest::newRow("new file in the photo folder") << "Autoparco/nuovo.csv" << "";
-        QTest::newRow("attachment through a link") << "Documenti_Allegati/fattura.pdf" << "fattura.csv";
-        QTest::newRow("pipe") << "coda" << "";
-        QTest::newRow("folder") << "Autoparco" << "";
+        QTest::newRow("vehicle archive") << "Parco_Automezzi.pro"
+                                         << "";
+        QTest::newRow("trip archive, other case") << "REGISTRO_VIAGGI.PRO"
+                                                  << "";
+        QTest::newRow("archive through a link") << "Parco_Automezzi.pro"
+                                                << "veicoli.csv";
+        QTest::newRow("year file") << "2026.sca"
+                                   << "";
+        QTest::newRow("password store") << "unins000.dll"
+                                        << "";
+        QTest::newRow("settings") << "Impostazioni.ini"
+                                  << "";
+        QTest::newRow("photo folder") << "Autoparco/Scheda_Veicolo_1.jpg"
+                                      << "";
+        QTest::newRow("new file in the photo folder") << "Autoparco/nuovo.csv"
+                                                      << "";
+        QTest::newRow("attachment through a link") << "Documenti_Allegati/fattura.pdf"
+                                                   << "fattura.csv";
+        QTest::newRow("pipe") << "coda"
+                              << "";
+        QTest::newRow("folder") << "Autoparco"
+                                << "";
     }
     void exportRefusesProgramFiles()
     {
@@ -515,8 +528,8 @@ private slots:
         QTest::newRow("due dates") << QStringList { "scadenze" } << 0;
         QTest::newRow("summary") << QStringList { "riepilogo", "--dal", "01/01/2026", "--al", "31/12/2026" } << 0;
         QTest::newRow("consumption") << QStringList { "consumi" } << 0;
-        QTest::newRow("json summary")
-            << QStringList { "riepilogo", "--dal", "01/01/2026", "--al", "31/12/2026", "--formato", "json" } << 0;
+        QTest::newRow("json summary") << QStringList { "riepilogo", "--dal", "01/01/2026", "--al", "31/12/2026",
+            "--formato", "json" } << 0;
         QTest::newRow("export of trips") << QStringList { "esporta", "viaggi", "-o", "@/viaggi.csv" } << 0;
         QTest::newRow("export of drivers as xls") << QStringList { "esporta", "conducenti", "-o", "@/c.xls" } << 0;
         QTest::newRow("export of a missing year") << QStringList { "esporta", "scadenzario", "-o", "@/s.csv" } << 3;
@@ -531,6 +544,45 @@ private slots:
         const Run result = run(arguments + QStringList { "--cartella", folder.path() });
         QCOMPARE(result.status, status);
         QCOMPARE(QDir(folder.path()).entryList(kAll), QStringList());
+    }
+
+    // A program folder named in Latin-1 (an old share) is that folder, found
+    // from the executable's own path or given with --cartella, and an export
+    // lands in it: never the root or the working directory.
+    void folderNamedInLatin1()
+    {
+        TempProgramFolder folder;
+        const QByteArray latin1 = QFile::encodeName(folder.path()) + "/Citt\xe0";
+        QCOMPARE(::mkdir(latin1.constData(), 0755), 0);
+        auto writeBytes = [](const QByteArray &path, const QByteArray &bytes, mode_t mode) {
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, mode);
+            const bool whole = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+            if (fd >= 0)
+                ::close(fd);
+            return whole;
+        };
+        QVERIFY(writeBytes(latin1 + "/Parco_Automezzi.pro",
+            vehicleBytes({ { "Marca", "Fiat" }, { "Targa", "AA111AA" }, { "ScadBollo", "01/01/2026" } }), 0644));
+        QVERIFY(writeBytes(latin1 + "/tornevo-cli", readFileBytes(QStringLiteral(TORNEVO_CLI)), 0755));
+
+        const QString script = QStringLiteral(
+            "d=\"$1/$(printf 'Citt\\340')\"; cd \"$1\" || exit 9\n"
+            "\"$d/tornevo-cli\" scadenze --oggi 10/05/2026 --formato csv; echo \"=$?\"\n"
+            "\"$2\" scadenze --cartella \"$d\" --oggi 10/05/2026 --formato csv; echo \"=$?\"\n"
+            "\"$2\" esporta veicoli --cartella \"$d\" -o \"$d/veicoli.csv\" >/dev/null; echo \"=$?\"\n");
+        QProcess shell;
+        shell.start(QStringLiteral("/bin/sh"),
+            { QStringLiteral("-c"), script, QStringLiteral("sh"), folder.path(), QStringLiteral(TORNEVO_CLI) });
+        QVERIFY(shell.waitForFinished(60000));
+        const QString found = QStringLiteral("Data;Scadenza;Targa;Veicolo;Stato\r\n"
+                                             "01/01/2026;Bollo;AA111AA;Fiat;scaduta\r\n=1\n");
+        QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()), found + found + QStringLiteral("=0\n"));
+        QCOMPARE(::access((latin1 + "/veicoli.csv").constData(), F_OK), 0);
+        // Nothing was read or made in the working directory or the root in its place.
+        for (const QString &name : { QStringLiteral("Parco_Automezzi.pro"), QStringLiteral("veicoli.csv") }) {
+            QVERIFY(!QFileInfo::exists(folder.file(name)));
+            QVERIFY(!QFileInfo::exists(QStringLiteral("/") + name));
+        }
     }
 
     void emptyFolderNameIsAUsageError()

@@ -69,7 +69,8 @@ QList<DueItem> dueItems(const QDate &today, int days, ScanTally &tally)
                     Text::trimmed(make.read(record) + u' ' + model.read(record)) });
         }
         if (!unreadable.isEmpty())
-            badDates.skip(index, QStringLiteral("scadenza %1 non leggibile").arg(unreadable.join(QStringLiteral(", "))));
+            badDates.skip(
+                index, QStringLiteral("scadenza %1 non leggibile").arg(unreadable.join(QStringLiteral(", "))));
         return RecordFile::Step::Next;
     }));
     tally.merge(badDates);

@@ -337,8 +337,7 @@ constexpr qint64 kBlockBytes = 1024 * 1024;
 // back is counted and skipped, the records around it are still visited.
 // Returns false when the visitor asked to stop.
 template <typename Visit>
-bool visitRange(int fd, int recordSize, qint64 first, qint64 end, LockWait &wait, ScanTally &tally,
-    Visit &&visit)
+bool visitRange(int fd, int recordSize, qint64 first, qint64 end, LockWait &wait, ScanTally &tally, Visit &&visit)
 {
     const qint64 blockRecords = std::max<qint64>(1, kBlockBytes / recordSize);
     QByteArray block(std::min(blockRecords, std::max<qint64>(1, end - first)) * recordSize, Qt::Uninitialized);
@@ -381,9 +380,8 @@ ScanTally RecordFile::scan(const Visitor &visit) const
     const qint64 total = file.fd() < 0 ? 0 : fileSize(file.fd()) / m_recordSize;
     ScanTally tally;
     LockWait wait;
-    visitRange(file.fd(), m_recordSize, 0, total, wait, tally, [&](qint64 index, const char *data) {
-        return visit(index, QByteArray::fromRawData(data, m_recordSize));
-    });
+    visitRange(file.fd(), m_recordSize, 0, total, wait, tally,
+        [&](qint64 index, const char *data) { return visit(index, QByteArray::fromRawData(data, m_recordSize)); });
     return tally;
 }
 
@@ -415,7 +413,8 @@ RecordFile::PartsScan RecordFile::scanParts(int parts, const PartVisitor &visit)
                     return Step::Stop;
                 return visit(part, index, data);
             };
-            const bool finished = visitRange(file.fd(), m_recordSize, first, end, wait, tallies[size_t(part)], visitOne);
+            const bool finished
+                = visitRange(file.fd(), m_recordSize, first, end, wait, tallies[size_t(part)], visitOne);
             if (!finished) {
                 int current = stoppedAt.load();
                 while (part < current && !stoppedAt.compare_exchange_weak(current, part)) { }

@@ -20,7 +20,8 @@ void ScanTally::merge(const ScanTally &other)
     QStringList what = m_what + other.m_what;
     std::vector<qsizetype> order(size_t(first.size()));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&first](qsizetype a, qsizetype b) { return first.at(a) < first.at(b); });
+    std::stable_sort(
+        order.begin(), order.end(), [&first](qsizetype a, qsizetype b) { return first.at(a) < first.at(b); });
     m_first.clear();
     m_what.clear();
     for (size_t i = 0; i < order.size() && i < size_t(kNamed); ++i) {
@@ -37,7 +38,8 @@ QString ScanTally::text(const QString &archive, bool details) const
 {
     if (clean())
         return {};
-    const QString name = archive.isEmpty() ? QStringLiteral("dell'archivio") : QStringLiteral("dell'archivio %1").arg(archive);
+    const QString name
+        = archive.isEmpty() ? QStringLiteral("dell'archivio") : QStringLiteral("dell'archivio %1").arg(archive);
     QStringList named;
     bool described = false;
     for (qsizetype i = 0; i < m_first.size(); ++i) {
@@ -55,8 +57,8 @@ QString ScanTally::text(const QString &archive, bool details) const
                               "(scheda n. %2) ed è stata saltata.\n\r\n\r"
                               "Tutte le altre schede sono state lette regolarmente.")
             .arg(name, named.value(0));
-    const QString list = m_unreadable > m_first.size() ? named.join(separator) + QStringLiteral(" e altre")
-                                                       : named.join(separator);
+    const QString list
+        = m_unreadable > m_first.size() ? named.join(separator) + QStringLiteral(" e altre") : named.join(separator);
     return QStringLiteral("Attenzione: %1 schede %2 non sono state lette perché danneggiate "
                           "(schede n. %3) e sono state saltate.\n\r\n\r"
                           "Tutte le altre schede sono state lette regolarmente.")

@@ -123,7 +123,8 @@ std::optional<QString> PasswordStore::readValue() const
 bool PasswordStore::writeValue(const QString &value) const
 {
     const QFileInfo info(m_path);
-    const auto bytes = !info.exists() && !info.isSymLink() ? std::optional<QByteArray>(QByteArray()) : fileBytes(m_path);
+    const auto bytes
+        = !info.exists() && !info.isSymLink() ? std::optional<QByteArray>(QByteArray()) : fileBytes(m_path);
     if (!bytes)
         return false;
     QSaveFile file(m_path);

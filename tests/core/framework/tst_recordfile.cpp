@@ -79,7 +79,8 @@ private slots:
         QVERIFY(file.scan([&visited](qint64, const QByteArray &) {
                         ++visited;
                         return RecordFile::Step::Next;
-                    }).clean());
+                    })
+                    .clean());
         const RecordFile::PartsScan parts = file.scanParts(2, [&visited](int, qint64, const char *) {
             ++visited;
             return RecordFile::Step::Next;
@@ -114,7 +115,8 @@ private slots:
         QVERIFY(file.scan([&seen](qint64, const QByteArray &data) {
                         seen += QChar(data.at(0));
                         return RecordFile::Step::Next;
-                    }).clean());
+                    })
+                    .clean());
         QCOMPARE(seen, QStringLiteral("abcdef"));
         QVERIFY2(clock.elapsed() < 2 * RecordFile::kLockWaitMs, qPrintable(QString::number(clock.elapsed())));
 

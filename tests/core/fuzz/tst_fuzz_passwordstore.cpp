@@ -97,7 +97,8 @@ private slots:
             FUZZ_VERIFY(Password::check(store, QStringLiteral("tornevo")) == first, n, bytes);
             FUZZ_VERIFY(store.readValue().value_or(QString()) == PasswordStore::valueIn(bytes), n, bytes);
             // A store without a value is unreadable, never a wrong password.
-            FUZZ_VERIFY(!PasswordStore::valueIn(bytes).isEmpty() || first == Password::CheckOutcome::ReadError, n, bytes);
+            FUZZ_VERIFY(
+                !PasswordStore::valueIn(bytes).isEmpty() || first == Password::CheckOutcome::ReadError, n, bytes);
         }
     }
 

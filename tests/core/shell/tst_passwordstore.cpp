@@ -42,8 +42,8 @@ private slots:
         QTest::newRow("missing") << false << QByteArray();
         QTest::newRow("empty") << true << QByteArray();
         QTest::newRow("blank lines") << true << QByteArray("\r\n\r\n");
-        QTest::newRow("section missing")
-            << true << "[Altro]\nValore=" + Crypt::Encrypt(QStringLiteral("X")).toLatin1() + "\n";
+        QTest::newRow("section missing") << true
+                                         << "[Altro]\nValore=" + Crypt::Encrypt(QStringLiteral("X")).toLatin1() + "\n";
         QTest::newRow("key missing") << true << QByteArray("[Accesso]\nAltro=AB12\n");
         QTest::newRow("value empty") << true << storeBytes(QString());
         QTest::newRow("larger than a store")
@@ -60,7 +60,7 @@ private slots:
         QVERIFY(!store.readValue());
         QCOMPARE(Password::check(store, QStringLiteral("tornevo")), CheckOutcome::ReadError);
         QCOMPARE(Password::change(store, QStringLiteral("tornevo"), QStringLiteral("nuova"), QStringLiteral("nuova")),
-                 ChangeOutcome::Failed);
+            ChangeOutcome::Failed);
         QCOMPARE(QFile::exists(store.path()), present);
         if (present)
             QCOMPARE(readFileBytes(store.path()), bytes);
@@ -91,12 +91,13 @@ private slots:
         TempProgramFolder folder;
         const PasswordStore store;
         const QByteArray bom("\xEF\xBB\xBF");
-        writeFile(store.path(), bom + "[Accesso]\r\nValore=" + Crypt::Encrypt(QStringLiteral("TORNEVO")).toLatin1() + "\r\n");
+        writeFile(
+            store.path(), bom + "[Accesso]\r\nValore=" + Crypt::Encrypt(QStringLiteral("TORNEVO")).toLatin1() + "\r\n");
         QCOMPARE(Password::check(store, QStringLiteral("tornevo")), CheckOutcome::Accepted);
         QCOMPARE(Password::change(store, QStringLiteral("tornevo"), QStringLiteral("nuova"), QStringLiteral("nuova")),
-                 ChangeOutcome::Changed);
+            ChangeOutcome::Changed);
         QCOMPARE(readFileBytes(store.path()),
-                 bom + "[Accesso]\r\nValore=" + Crypt::Encrypt(QStringLiteral("NUOVA")).toLatin1() + "\r\n");
+            bom + "[Accesso]\r\nValore=" + Crypt::Encrypt(QStringLiteral("NUOVA")).toLatin1() + "\r\n");
         QCOMPARE(Password::check(store, QStringLiteral("nuova")), CheckOutcome::Accepted);
     }
 
@@ -139,8 +140,8 @@ private slots:
         QTest::newRow("bad pair at the end") << storeBytes(good + QStringLiteral("G0")) << CheckOutcome::ReadError;
         QTest::newRow("split by a comma") << storeBytes(good.left(4) + u',' + good.mid(4)) << CheckOutcome::ReadError;
         QTest::newRow("odd length: last digit ignored") << storeBytes(good + u'A') << CheckOutcome::Accepted;
-        QTest::newRow("Windows line ends") << ("[Accesso]\r\nValore=" + good.toLatin1() + "\r\n")
-                                           << CheckOutcome::Accepted;
+        QTest::newRow("Windows line ends")
+            << ("[Accesso]\r\nValore=" + good.toLatin1() + "\r\n") << CheckOutcome::Accepted;
     }
     void badStoreValues()
     {

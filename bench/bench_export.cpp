@@ -1,0 +1,152 @@
+// Peak memory and time of `tornevo-cli esporta viaggi` on generated trip logs,
+// to CSV and to .xls: the export streams its rows, so the peak should stay flat
+// (well under 64 MB) however large the archive. Sizes as arguments, for example
+//   build-bench/bench/bench_export 100000 1000000
+// (a million trips is a 3.4 GB archive in the temporary folder). Only the core
+// and the command line are needed, so a Release tree builds quickly:
+//   cmake --build build-bench --target bench_export
+//
+// Measured on a Release build (2 shared cores), peak resident memory of the
+// command line:
+//       trips  file   archive   time (ms)  peak (MB)
+//     100 000  csv     338 MB        ~400       11.6
+//     100 000  xls     338 MB       ~5300       12.7
+//   1 000 000  csv    3378 MB       ~3000       11.6
+//   1 000 000  xls    3378 MB      ~48000       12.7
+// (holding every row, the same export peaked at about 206 MB for 100 000 trips
+// and 1.5 GB for 1.27 million records).
+#include "framework/Text.h"
+#include "trips/SchedaViaggio.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char **environ;
+
+namespace {
+
+// A few thousand distinct trips written over and over: what the export holds
+// does not depend on how varied the records are.
+void generateArchive(const QString &path, int count)
+{
+    const QStringList places { "Bologna", "Torino", "Milano, sede centrale", "Reggio nell'Emilia",
+        "Città di Castello", "Napoli porto commerciale" };
+    const QStringList vehicles { "Fiat Ducato", "Iveco Daily", "Ford Transit", "Renault Kangoo" };
+    QRandomGenerator random(11);
+    QByteArray block;
+    auto trip = SchedaViaggio::make();
+    for (int i = 0; i < 4096; ++i) {
+        const QDate departure = QDate(2024, 1, 1).addDays(random.bounded(900));
+        trip.put("DataPartenza", Text::formatDate(departure));
+        trip.put("DataRientro", Text::formatDate(departure.addDays(random.bounded(4))));
+        trip.put("Luogo", places.at(random.bounded(int(places.size()))));
+        trip.put("Itinerario", QStringLiteral("Itinerario del viaggio %1").arg(i));
+        trip.put("Veicolo", vehicles.at(random.bounded(int(vehicles.size()))));
+        trip.put("Targa", QStringLiteral("AB%1CD").arg(random.bounded(100, 999)));
+        trip.put("LitriTot", QString::number(random.bounded(10, 200)));
+        trip.put("KmPercorsi", QString::number(random.bounded(10, 2000)));
+        trip.put("ImportoTot", Text::amountText(Text::fromNumber(random.bounded(2000, 40000) / 100.0)));
+        block += trip.bytes();
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    const qint64 recordSize = SchedaViaggio::kSize;
+    for (qint64 left = count; left > 0;) {
+        const qint64 n = std::min<qint64>(left, 4096);
+        file.write(block.constData(), n * recordSize);
+        left -= n;
+    }
+}
+
+struct Outcome {
+    int status = -1;
+    double ms = 0;
+    long peakKb = 0;
+};
+
+// Runs argv to its end and takes its peak resident memory from the kernel. The
+// kernel counts into a spawned child's peak the memory of the process that
+// spawned it, so this runs in a small process of its own (see main), never in
+// the bench that holds the generated records.
+Outcome spawnMeasured(char **argv)
+{
+    QElapsedTimer clock;
+    clock.start();
+    // The program's own report line would break the table.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return {};
+    int status = 0;
+    struct rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return {};
+    return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, clock.nsecsElapsed() / 1e6, usage.ru_maxrss };
+}
+
+// The export run through this same program started with --measure, which
+// spawns it and prints "status ms kilobytes".
+Outcome runMeasured(const QString &self, const QStringList &arguments)
+{
+    QProcess measure;
+    measure.start(self, QStringList { QStringLiteral("--measure") } + arguments);
+    if (!measure.waitForFinished(-1))
+        return {};
+    const QList<QByteArray> words = measure.readAllStandardOutput().simplified().split(' ');
+    if (words.size() != 3)
+        return {};
+    return { words.at(0).toInt(), words.at(1).toDouble(), words.at(2).toLong() };
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc > 2 && std::strcmp(argv[1], "--measure") == 0) {
+        // No Qt here: this process stays as small as a process can.
+        const Outcome run = spawnMeasured(argv + 2);
+        std::printf("%d %.0f %ld\n", run.status, run.ms, run.peakKb);
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.append(QString::fromLocal8Bit(argv[i]).toInt());
+    if (sizes.isEmpty())
+        sizes = { 1000, 10000, 100000 };
+    std::printf("%10s  %6s  %10s  %12s  %10s\n", "viaggi", "file", "archivio", "tempo (ms)", "picco (MB)");
+    for (const int count : sizes) {
+        QTemporaryDir folder;
+        const QString archive = folder.filePath(QString::fromLatin1(SchedaViaggio::kFileName));
+        generateArchive(archive, count);
+        for (const char *extension : { "csv", "xls" }) {
+            const QString target = folder.filePath(QStringLiteral("viaggi.") + QLatin1String(extension));
+            const Outcome run = runMeasured(QCoreApplication::applicationFilePath(), { QStringLiteral(TORNEVO_CLI), QStringLiteral("esporta"),
+                QStringLiteral("viaggi"), QStringLiteral("-o"), target, QStringLiteral("--cartella"), folder.path() });
+            std::printf("%10d  %6s  %7.0f MB  %12.0f  %10.1f%s\n", count, extension,
+                QFileInfo(archive).size() / 1e6, run.ms, run.peakKb / 1024.0, run.status == 0 ? "" : "  (fallito)");
+            std::fflush(stdout);
+            QFile::remove(target);
+        }
+    }
+    return 0;
+}
