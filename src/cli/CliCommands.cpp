@@ -226,24 +226,28 @@ ScanTally exportRows(
         return tally;
     }
     QList<QList<FieldSlot>> columns;
+    QList<QString (*)(const QString &)> shown; // as the grid shows a secret
     for (qsizetype c = 1; c <= exported && c < setup.columns.size(); ++c) {
         QList<FieldSlot> fields;
         for (std::string_view name : setup.columns.at(c).fields)
             fields.append(fieldSlot(setup.layout, name));
         columns.append(fields);
+        shown.append(setup.columns.at(c).shown);
     }
     const RecordFile file(ProgramFolder::file(setup.archiveName), layoutBytes(setup.layout));
     QStringList cells;
     return file.scan([&](qint64, const QByteArray &record) {
         cells.clear();
-        for (const QList<FieldSlot> &fields : std::as_const(columns)) {
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            const QList<FieldSlot> &fields = columns.at(c);
             QString text;
             for (qsizetype i = 0; i < fields.size(); ++i) {
                 if (i > 0)
                     text += u' ';
                 text += fields.at(i).read(record);
             }
-            cells.append(Text::trimmed(text));
+            text = Text::trimmed(text);
+            cells.append(shown.at(c) ? shown.at(c)(text) : text);
         }
         while (cells.size() < exported)
             cells.append(QString());
