@@ -2,10 +2,13 @@
 
 #include "fleet/SchedaVeicolo.h"
 #include "framework/ProgramFolder.h"
+#include "framework/RawField.h"
 #include "framework/RecordFile.h"
 #include "framework/Text.h"
 
 #include <QFileInfo>
+
+#include <vector>
 
 namespace Deadlines {
 
@@ -93,25 +96,38 @@ DueCounts dueCounts(const QDate &today, int days)
     std::array<FieldSlot, 4> deadlines {};
     for (const KindInfo &kind : kinds())
         deadlines.at(std::size_t(kind.kind)) = fieldSlot(SchedaVeicolo::kFields, kind.field);
+    // The dates compare as yyyymmdd numbers, read straight from the bytes.
+    const int todayKey = RawField::dateKey(today);
+    const int lastKey = RawField::dateKey(today.addDays(days));
     try {
-        counts.tally = RecordFile(path, SchedaVeicolo::kSize).scan([&](qint64, const QByteArray &record) {
+        const RecordFile file(path, SchedaVeicolo::kSize);
+        const int partCount = file.partsFor(file.count());
+        std::vector<std::array<DueCount, 4>> parts(static_cast<std::size_t>(partCount));
+        const RecordFile::PartsScan scan = file.scanParts(partCount, [&](int p, qint64, const char *record) {
+            std::array<DueCount, 4> &part = parts[std::size_t(p)];
             bool readable = true;
             for (std::size_t k = 0; k < deadlines.size(); ++k) {
-                const QString text = deadlines[k].read(record);
-                if (text.isEmpty())
+                const std::string_view text = RawField::text(record, deadlines[k]);
+                if (text.empty())
                     continue;
-                const auto date = Text::parseDate(text);
-                if (!date) {
+                const auto key = RawField::dateKey(text);
+                if (!key) {
                     readable = false;
                     continue;
                 }
-                if (*date < today)
-                    ++counts.kinds[k].overdue;
-                else if (isDueWithin(*date, today, days))
-                    ++counts.kinds[k].soon;
+                if (*key < todayKey)
+                    ++part[k].overdue;
+                else if (*key <= lastKey)
+                    ++part[k].soon;
             }
             return readable ? RecordFile::Step::Next : RecordFile::Step::Unreadable;
         });
+        counts.tally = scan.tally;
+        for (int p = 0; p < scan.parts; ++p)
+            for (std::size_t k = 0; k < deadlines.size(); ++k) {
+                counts.kinds[k].overdue += parts[std::size_t(p)][k].overdue;
+                counts.kinds[k].soon += parts[std::size_t(p)][k].soon;
+            }
     } catch (const FileError &) {
         return {};
     }
