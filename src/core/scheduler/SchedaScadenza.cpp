@@ -4,8 +4,6 @@
 #include "framework/ProgramFolder.h"
 #include "framework/Text.h"
 
-#include <QFileInfo>
-
 namespace SchedaScadenza {
 
 QString yearFileName(const QString &year) { return Text::trimmed(year) + QStringLiteral(".sca"); }
@@ -53,14 +51,18 @@ Imminence imminence(const QByteArray &record, const QDate &today)
     return isImminent(*due, *days, today) ? Imminence::Imminent : Imminence::NotImminent;
 }
 
-bool anyImminent(const QDate &today, ScanTally *tally)
+namespace {
+
+// The imminent appointments of today's year file, which is looked at and never
+// created. Throws FileError when it cannot be opened.
+int countImminent(const QDate &today, ScanTally *tally)
 {
-    bool found = false;
+    int count = 0;
     const ScanTally scanned
         = lookAt(yearFilePath(QString::number(today.year()))).scan([&](qint64, const QByteArray &record) {
               switch (imminence(record, today)) {
               case Imminence::Imminent:
-                  found = true;
+                  ++count;
                   break;
               case Imminence::Unreadable:
                   return RecordFile::Step::Unreadable;
@@ -71,34 +73,20 @@ bool anyImminent(const QDate &today, ScanTally *tally)
           });
     if (tally)
         *tally = scanned;
-    return found;
+    return count;
 }
+
+} // namespace
+
+bool anyImminent(const QDate &today, ScanTally *tally) { return countImminent(today, tally) > 0; }
 
 int imminentCount(const QDate &today, ScanTally *tally)
 {
-    const QString path = yearFilePath(QString::number(today.year()));
-    if (!QFileInfo::exists(path))
-        return 0;
-    int count = 0;
     try {
-        const ScanTally scanned = fileAt(path).scan([&](qint64, const QByteArray &record) {
-            switch (imminence(record, today)) {
-            case Imminence::Imminent:
-                ++count;
-                break;
-            case Imminence::Unreadable:
-                return RecordFile::Step::Unreadable;
-            case Imminence::NotImminent:
-                break;
-            }
-            return RecordFile::Step::Next;
-        });
-        if (tally)
-            *tally = scanned;
+        return countImminent(today, tally);
     } catch (const FileError &) {
         return 0;
     }
-    return count;
 }
 
 }  // namespace SchedaScadenza
