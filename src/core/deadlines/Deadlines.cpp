@@ -6,8 +6,6 @@
 #include "framework/RecordFile.h"
 #include "framework/Text.h"
 
-#include <QFileInfo>
-
 #include <vector>
 
 namespace Deadlines {
@@ -89,10 +87,6 @@ bool DueCounts::any() const
 DueCounts dueCounts(const QDate &today, int days)
 {
     DueCounts counts;
-    const QString path = ProgramFolder::file(QString::fromLatin1(SchedaVeicolo::kFileName));
-    // Counting is looking: a folder without vehicles stays as it is.
-    if (!QFileInfo::exists(path))
-        return counts;
     std::array<FieldSlot, 4> deadlines {};
     for (const KindInfo &kind : kinds())
         deadlines.at(std::size_t(kind.kind)) = fieldSlot(SchedaVeicolo::kFields, kind.field);
@@ -100,7 +94,9 @@ DueCounts dueCounts(const QDate &today, int days)
     const int todayKey = RawField::dateKey(today);
     const int lastKey = RawField::dateKey(today.addDays(days));
     try {
-        const RecordFile file(path, SchedaVeicolo::kSize);
+        // Counting is looking: a folder without vehicles stays as it is.
+        const RecordFile file(ProgramFolder::file(QString::fromLatin1(SchedaVeicolo::kFileName)),
+            SchedaVeicolo::kSize, RecordFile::Missing::LooksEmpty);
         const int partCount = file.partsFor(file.count());
         std::vector<std::array<DueCount, 4>> parts(static_cast<std::size_t>(partCount));
         const RecordFile::PartsScan scan = file.scanParts(partCount, [&](int p, qint64, const char *record) {
@@ -132,6 +128,23 @@ DueCounts dueCounts(const QDate &today, int days)
         return {};
     }
     return counts;
+}
+
+QString countText(Kind kind, const DueCount &count)
+{
+    if (count.total() == 0)
+        return {};
+    // "1 scaduta", "2 scaduti": the participle agrees with the kind's noun.
+    const bool feminine = kind == Kind::Revisione || kind == Kind::Assicurazione;
+    QStringList parts;
+    if (count.overdue > 0) {
+        const QString word = count.overdue == 1 ? (feminine ? QStringLiteral("scaduta") : QStringLiteral("scaduto"))
+                                                : (feminine ? QStringLiteral("scadute") : QStringLiteral("scaduti"));
+        parts.append(QStringLiteral("%1 %2").arg(count.overdue).arg(word));
+    }
+    if (count.soon > 0)
+        parts.append(QStringLiteral("%1 in scadenza").arg(count.soon));
+    return info(kind).buttonText + QStringLiteral(": ") + parts.join(QStringLiteral(", "));
 }
 
 QString explanation(Kind kind, int days)

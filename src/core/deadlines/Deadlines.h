@@ -71,6 +71,10 @@ struct DueCounts {
 // cannot be opened counts nothing.
 DueCounts dueCounts(const QDate &today, int days);
 
+// "Revisione: 1 scaduta, 2 in scadenza": what is due of one kind, in words;
+// empty when nothing is.
+QString countText(Kind kind, const DueCount &count);
+
 // The line under a list window for a notice of `days` days: the fixed line for
 // seven days, the same sentence with the period changed otherwise.
 QString explanation(Kind kind, int days);

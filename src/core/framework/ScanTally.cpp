@@ -30,6 +30,14 @@ void ScanTally::merge(const ScanTally &other)
     }
 }
 
+QString ScanTally::countText() const
+{
+    if (clean())
+        return {};
+    return m_unreadable == 1 ? QStringLiteral("1 scheda non leggibile")
+                             : QStringLiteral("%1 schede non leggibili").arg(m_unreadable);
+}
+
 QString ScanTally::message() const { return text(QString(), false); }
 
 QString ScanTally::message(const QString &archive) const { return text(archive, true); }

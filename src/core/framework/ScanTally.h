@@ -25,6 +25,8 @@ public:
 
     // The one warning a window shows after the scan; empty when nothing was skipped.
     QString message() const;
+    // "1 scheda non leggibile", "3 schede non leggibili"; empty when clean.
+    QString countText() const;
     // The same naming the archive's file, and after each named record what could
     // not be read in it when known: for a report that reads several archives.
     QString message(const QString &archive) const;

@@ -89,4 +89,10 @@ int imminentCount(const QDate &today, ScanTally *tally)
     }
 }
 
+QString imminentText(int count)
+{
+    return count == 1 ? QStringLiteral("1 appuntamento imminente")
+                      : QStringLiteral("%1 appuntamenti imminenti").arg(count);
+}
+
 }  // namespace SchedaScadenza

@@ -106,5 +106,7 @@ bool anyImminent(const QDate &today, ScanTally *tally = nullptr);
 // what could not be read. A missing year file counts none and is not created; one
 // that cannot be opened counts none.
 int imminentCount(const QDate &today, ScanTally *tally = nullptr);
+// "1 appuntamento imminente", "3 appuntamenti imminenti".
+QString imminentText(int count);
 
 }  // namespace SchedaScadenza

@@ -130,21 +130,6 @@ constexpr QRect kDueArea(8, 8, 304, 166);
 
 const QColor kOverdue(0xC0, 0x39, 0x2B);
 
-// "1 scaduta", "2 scaduti": the past participle agrees with the kind's noun.
-QString overdueText(Deadlines::Kind kind, int count)
-{
-    const bool feminine = kind == Deadlines::Kind::Revisione || kind == Deadlines::Kind::Assicurazione;
-    const QString word = count == 1 ? (feminine ? QStringLiteral("scaduta") : QStringLiteral("scaduto"))
-                                    : (feminine ? QStringLiteral("scadute") : QStringLiteral("scaduti"));
-    return QStringLiteral("%1 %2").arg(count).arg(word);
-}
-
-QString unreadableText(qint64 count)
-{
-    return count == 1 ? QStringLiteral("1 scheda non leggibile")
-                      : QStringLiteral("%1 schede non leggibili").arg(count);
-}
-
 QFrame *duePanel(const QString &name, const QString &title, QWidget *tile)
 {
     auto *panel = new QFrame(tile);
@@ -292,17 +277,12 @@ void TfrmAvvio::refreshDue()
     for (const Deadlines::KindInfo &info : Deadlines::kinds()) {
         const Deadlines::DueCount &count = counts.kinds.at(std::size_t(info.kind));
         QPushButton *button = btnAvvisi.at(int(info.kind));
-        QStringList parts;
-        if (count.overdue > 0)
-            parts.append(overdueText(info.kind, count.overdue));
-        if (count.soon > 0)
-            parts.append(QStringLiteral("%1 in scadenza").arg(count.soon));
-        button->setText(info.buttonText + QStringLiteral(": ") + parts.join(QStringLiteral(", ")));
+        button->setText(Deadlines::countText(info.kind, count));
         markButton(button, count.overdue > 0);
         button->setVisible(count.total() > 0);
         anyOverdue = anyOverdue || count.overdue > 0;
     }
-    lblScadenzeIlleggibili->setText(unreadableText(counts.tally.unreadable()));
+    lblScadenzeIlleggibili->setText(counts.tally.countText());
     lblScadenzeIlleggibili->setToolTip(counts.tally.message());
     lblScadenzeIlleggibili->setVisible(!counts.tally.clean());
     setPanelFrame(pnlScadenze, anyOverdue || !counts.tally.clean());
@@ -311,11 +291,10 @@ void TfrmAvvio::refreshDue()
 
     ScanTally tally;
     const int imminent = SchedaScadenza::imminentCount(today, &tally);
-    btnAvvisoAppuntamenti->setText(imminent == 1 ? QStringLiteral("1 appuntamento imminente")
-                                                 : QStringLiteral("%1 appuntamenti imminenti").arg(imminent));
+    btnAvvisoAppuntamenti->setText(SchedaScadenza::imminentText(imminent));
     markButton(btnAvvisoAppuntamenti, false);
     btnAvvisoAppuntamenti->setVisible(imminent > 0);
-    lblAppuntamentiIlleggibili->setText(unreadableText(tally.unreadable()));
+    lblAppuntamentiIlleggibili->setText(tally.countText());
     lblAppuntamentiIlleggibili->setToolTip(tally.message());
     lblAppuntamentiIlleggibili->setVisible(!tally.clean());
     setPanelFrame(pnlAppuntamenti, !tally.clean());
