@@ -174,23 +174,41 @@ void SearchWindow::btnCercaClick()
     criteria.setTexts(texts);
     lblConta->setText(QString::number(criteria.filled()));
 
-    QStringList lines;
+    // A large archive is scanned in runs on every core, each keeping its own
+    // lines and positions; joined in run order they are in file order.
+    struct Run {
+        QStringList lines;
+        std::vector<qint64> listed;
+    };
+    std::vector<Run> runs;
     ScanTally tally;
     m_listed.clear();
     try {
-        RecordFile file(ProgramFolder::file(m_setup.archiveName), layoutBytes(m_setup.layout));
+        const RecordFile file(ProgramFolder::file(m_setup.archiveName), layoutBytes(m_setup.layout));
         lstRecords->clear();
-        tally = file.scan([&](qint64 index, const QByteArray &record) {
+        const int recordSize = file.recordSize();
+        runs.resize(size_t(file.partsFor(file.count())));
+        const RecordFile::PartsScan scan = file.scanParts(int(runs.size()), [&](int r, qint64 index, const char *bytes) {
+            const QByteArray record = QByteArray::fromRawData(bytes, recordSize);
             if (criteria.matches(record)) {
-                lines.append(m_setup.line.build(record));
-                m_listed.push_back(index + 1);
+                Run &run = runs[size_t(r)];
+                run.lines.append(m_setup.line.build(record));
+                run.listed.push_back(index + 1);
             }
             return RecordFile::Step::Next;
         });
+        runs.resize(size_t(scan.parts));
+        tally = scan.tally;
     } catch (const FileError &) {
         lblAttendere->hide();
         Messages::plain(this, RecordFile::accessMessage());
         return;
+    }
+    QStringList lines = runs.empty() ? QStringList() : std::move(runs.front().lines);
+    for (size_t r = 0; r < runs.size(); ++r) {
+        if (r > 0)
+            lines.append(runs[r].lines);
+        m_listed.insert(m_listed.end(), runs[r].listed.cbegin(), runs[r].listed.cend());
     }
     const int found = int(lines.size());
     panContainer->setLines(std::move(lines));
