@@ -110,6 +110,33 @@ private slots:
             m_editor->findChild<QLineEdit *>(QStringLiteral("txtConduttore"))->text(), QStringLiteral("Anna Verdi"));
     }
 
+    // An archive of several megabytes is scanned in runs on every core: the
+    // lines of all runs are listed, and a pick still loads only a listed trip
+    // at its own position, here one near the end.
+    void largeArchiveListsEveryRun()
+    {
+        QList<TripFields> many;
+        for (int i = 0; i < 1500; ++i)
+            many << savedTrip(QStringLiteral("01/04/2026"), QStringLiteral("Luogo %1").arg(i, 4, 10, QChar(u'0')),
+                i % 2 ? QStringLiteral("ZZ%1").arg(i) : QStringLiteral("YY%1").arg(i));
+        addTrips(many);
+        whenModalShown([](QWidget *modal) {
+            auto *window = qobject_cast<TfrmTrovaServizi *>(modal);
+            QVERIFY(window);
+            QTest::keyClicks(window->criterion(QStringLiteral("txtTarga")), QStringLiteral("zz"));
+            window->btnCerca->click();
+            QCOMPARE(window->lstRecords->lines().size(), 750);
+            QCOMPARE(window->lblTrovate->text(), QStringLiteral("Il presente riepilogo contiene 750 schede"));
+            const int last = int(window->lstRecords->lines().size()) - 1;
+            QVERIFY(window->lstRecords->lines().at(last).contains(QStringLiteral("Luogo 1499")));
+            window->lstRecords->setCurrentRow(last);
+            emit window->lstRecords->doubleClicked(window->lstRecords->currentIndex());
+        });
+        m_editor->cmdTrova->click();
+        QCOMPARE(m_editor->lblPosizione->text(), QString::number(m_trips.size() + 1500));
+        QCOMPARE(m_editor->findChild<QLineEdit *>(QStringLiteral("txtLuogo"))->text(), QStringLiteral("Luogo 1499"));
+    }
+
     void anotherTagLoadsNothing()
     {
         whenModalShown([](QWidget *modal) {
