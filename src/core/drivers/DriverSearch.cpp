@@ -77,7 +77,7 @@ const ExportSetup &setup()
             { QStringLiteral("E-mail"), 250, { "Email" } },
             { QStringLiteral("Codice fiscale"), 200, { "CodFisc" } },
             // A secret: the grid and the files show only its last four digits.
-            { QStringLiteral("Carta di credito n."), 250, { "Carta" }, &PaymentCard::masked },
+            { QStringLiteral("Carta di credito n."), 250, { "Carta" }, CellKind::Text, &PaymentCard::masked },
             { QStringLiteral("Data scadenza"), 150, { "ScadeCarta" } },
             { QStringLiteral("Partita IVA"), 150, { "PartitaIva" } },
             { QStringLiteral("IBAN"), 250, { "Iban" } },

@@ -18,6 +18,17 @@
 class RecordFile;
 class ScanTally;
 
+// What a grid column holds, for the files that keep cells typed (.xlsx): a
+// text that reads cleanly as its kind leaves as a number or a date, anything
+// else stays text.
+enum class CellKind {
+    Text,
+    Whole, // a whole number: km, displacement, travellers
+    Decimal, // a number with "," decimals: litres, kW
+    Amount, // money, shown with the euro sign and two decimals
+    Date, // "dd/mm/yyyy"
+};
+
 // A column of an export window's grid: caption and width on screen, and the
 // record fields it shows (joined by one blank when more than one). The first
 // column of every grid is the row number and has no field.
@@ -25,6 +36,7 @@ struct GridColumn {
     QString caption;
     int width = 0;
     std::vector<std::string_view> fields;
+    CellKind kind = CellKind::Text;
     // When set, the cell shows this function of the joined text (a secret shown
     // only in part), on screen and in every file made from the grid.
     QString (*shown)(const QString &text) = nullptr;

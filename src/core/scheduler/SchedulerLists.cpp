@@ -20,7 +20,7 @@ using SchedaScadenza::kFields;
 QList<GridColumn> fieldColumns(int codFiscWidth)
 {
     return {
-        { QStringLiteral("Data scadenza"), 150, { "Data" } },
+        { QStringLiteral("Data scadenza"), 150, { "Data" }, CellKind::Date },
         { QStringLiteral("Ora appuntamento"), 150, { "Ora" } },
         { QStringLiteral("Conduttore"), 250, { "Conducente" } },
         { QStringLiteral("Codice fiscale"), codFiscWidth, { "CodFisc" } },
@@ -34,7 +34,7 @@ QList<GridColumn> fieldColumns(int codFiscWidth)
         { QStringLiteral("Tipo manutenzione"), 250, { "Manutenzione" } },
         { QStringLiteral("Dettagli intervento"), 300, { "Dettagli" } },
         { QStringLiteral("Ricambi sostituiti"), 300, { "Officina" } },
-        { QStringLiteral("Costo intervento"), 180, { "Costo" } },
+        { QStringLiteral("Costo intervento"), 180, { "Costo" }, CellKind::Amount },
         { QStringLiteral("Meccanico esecutore"), 250, { "Contatto" } },
         { QStringLiteral("Appuntamento da confermare"), 200, { "DaConfermare" } },
         { QStringLiteral("Manutenzione effettuata"), 200, { "Effettuata" } },
