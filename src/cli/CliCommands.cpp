@@ -1,5 +1,7 @@
 #include "CliCommands.h"
 
+#include "CliBackup.h"
+
 #include "Cli.h"
 #include "MonthlyUse.h"
 
@@ -631,6 +633,17 @@ const QList<Command> &commands()
                            "programma, altrimenti CSV\n"
                            "  --anno A              l'anno dello scadenzario (predefinito: l'anno in corso)"),
             { { QStringLiteral("-o") }, { QStringLiteral("--anno") } }, exportArchive },
+        { QStringLiteral("backup"), QStringLiteral("backup -o FILE.zip"),
+            QStringLiteral("Copia di sicurezza di archivi, password, impostazioni, fotografie e allegati in un file .zip."),
+            QStringLiteral("  -o FILE.zip           file da scrivere (non nelle cartelle Autoparco e "
+                           "Documenti_Allegati del programma)"),
+            { { QStringLiteral("-o") } }, backupFolder },
+        { QStringLiteral("ripristina"), QStringLiteral("ripristina FILE.zip"),
+            QStringLiteral("Ripristina una copia di sicurezza nella cartella del programma."),
+            QStringLiteral("Prima di sostituire qualsiasi file salva i dati presenti in una copia di sicurezza, "
+                           "che permette di annullare il ripristino. Una copia danneggiata o un file che non è "
+                           "una copia di Tornevo vengono rifiutati senza modificare nulla."),
+            {}, restoreBackup },
         { QStringLiteral("verifica"), QStringLiteral("verifica codice-fiscale|partita-iva|carta|iban VALORE"),
             QStringLiteral("Verifica un codice fiscale, una partita IVA, una carta di pagamento o un IBAN."),
             QStringLiteral("Esce con 0 quando il valore è valido, con 1 quando non lo è."), {}, check },

@@ -660,6 +660,85 @@ private slots:
         QVERIFY2(result.err.startsWith(QStringLiteral("tornevo-cli: ")), qPrintable(result.err));
         QCOMPARE(QDir(folder.path()).entryList(kAll), QStringList());
     }
+
+    // A backup made from the command line restores, from the command line, to
+    // the same bytes; the restore says what it did and where the data it
+    // replaced went.
+    void backupAndRestore()
+    {
+        TempProgramFolder folder;
+        fleet();
+        QDir().mkpath(folder.file(QStringLiteral("Autoparco")));
+        QFile photo(folder.file(QStringLiteral("Autoparco/Scheda_Veicolo_2.jpg")));
+        QVERIFY(photo.open(QIODevice::WriteOnly));
+        photo.write(QByteArray(5000, 'j'));
+        photo.close();
+        const QByteArray vehicles = readFileBytes(folder.file(QStringLiteral("Parco_Automezzi.pro")));
+        QTemporaryDir out;
+        const QString zip = out.filePath(QStringLiteral("copia.zip"));
+        Run result = run({ "backup", "-o", zip, "--cartella", folder.path() });
+        QCOMPARE(result.status, 0);
+        QVERIFY(result.err.isEmpty());
+        QCOMPARE(result.out, QStringLiteral("Copia di sicurezza scritta in \"%1\": 3 file, 0,0 MB di dati.\n").arg(zip));
+
+        QFile::remove(folder.file(QStringLiteral("Autoparco/Scheda_Veicolo_2.jpg")));
+        addVehicles({ { { "Targa", "DD444DD" } } });
+        result = run({ "ripristina", zip, "--cartella", folder.path() });
+        QCOMPARE(result.status, 0);
+        QVERIFY2(result.out.startsWith(QStringLiteral("La copia di sicurezza \u00e8 stata ripristinata.\n\n"
+                                                      "Archivi: 1\nFotografie dei veicoli: 1\nDocumenti allegati: 0\n")),
+            qPrintable(result.out));
+        // Into the folder of the last backup.
+        QVERIFY2(result.out.contains(out.path() + QStringLiteral("/Tornevo_prima_del_ripristino_")),
+            qPrintable(result.out));
+        QCOMPARE(readFileBytes(folder.file(QStringLiteral("Parco_Automezzi.pro"))), vehicles);
+        QCOMPARE(readFileBytes(folder.file(QStringLiteral("Autoparco/Scheda_Veicolo_2.jpg"))), QByteArray(5000, 'j'));
+    }
+
+    void backupAndRestoreRefusals_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("no output file") << QStringList { "backup" } << 2
+                                        << "tornevo-cli: indicare il file della copia con -o FILE.zip.\n";
+        QTest::newRow("into the photos")
+            << QStringList { "backup", "-o", "@/Autoparco/copia.zip" } << 2
+            << "tornevo-cli: il file \"@/Autoparco/copia.zip\" \u00e8 nella cartella Autoparco del programma, "
+               "che la copia di sicurezza salva: indicare un file in un'altra cartella.\n";
+        QTest::newRow("onto an archive")
+            << QStringList { "backup", "-o", "@/Parco_Automezzi.pro" } << 2
+            << "tornevo-cli: il file \"@/Parco_Automezzi.pro\" \u00e8 un archivio di Tornevo e la copia di "
+               "sicurezza non lo sostituisce: indicare un altro file.\n";
+        QTest::newRow("nothing to restore") << QStringList { "ripristina" } << 2
+                                            << "tornevo-cli: indicare il file della copia da ripristinare.\n";
+        QTest::newRow("missing zip") << QStringList { "ripristina", "@/nessuna.zip" } << 3
+                                     << "tornevo-cli: il file \"@/nessuna.zip\" non esiste.\n";
+        QTest::newRow("not a backup")
+            << QStringList { "ripristina", "@/Parco_Automezzi.pro" } << 3
+            << "tornevo-cli: il file \"@/Parco_Automezzi.pro\" non \u00e8 una copia di sicurezza di Tornevo "
+               "oppure \u00e8 danneggiato.\n\nNessun dato \u00e8 stato modificato.\n";
+    }
+    void backupAndRestoreRefusals()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, err);
+        TempProgramFolder folder;
+        fleet();
+        for (QString &argument : arguments)
+            argument.replace(u'@', folder.path());
+        const QStringList before = QDir(folder.path()).entryList(kAll);
+        const QByteArray vehicles = readFileBytes(folder.file(QStringLiteral("Parco_Automezzi.pro")));
+        const Run result = run(arguments + QStringList { "--cartella", folder.path() });
+        QCOMPARE(result.status, status);
+        if (status == 2)
+            err += QStringLiteral("Usare \"tornevo-cli %1 --help\" per l'aiuto.\n").arg(arguments.first());
+        QCOMPARE(result.err, err.replace(u'@', folder.path()));
+        QVERIFY(result.out.isEmpty());
+        QCOMPARE(QDir(folder.path()).entryList(kAll), before);
+        QCOMPARE(readFileBytes(folder.file(QStringLiteral("Parco_Automezzi.pro"))), vehicles);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCli)

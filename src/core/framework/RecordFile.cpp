@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <cstdio>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -442,4 +444,75 @@ RecordFile::PartsScan RecordFile::scanParts(int parts, const PartVisitor &visit)
     }
     result.parts = counted;
     return result;
+}
+
+namespace {
+
+// Streams [0, size) of `from` to `to`: in the kernel where it can, else through
+// a buffer.
+void copyBytes(int from, int to, qint64 size)
+{
+    qint64 done = 0;
+    bool kernelCopy = true;
+    while (done < size && kernelCopy) {
+        loff_t in = done;
+        const ssize_t n = ::copy_file_range(from, &in, to, nullptr, size_t(std::min<qint64>(size - done, 1 << 30)), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)
+            && done == 0) {
+            kernelCopy = false;
+            break;
+        }
+        if (n <= 0)
+            throw FileError(n == 0 ? "short read" : std::strerror(errno));
+        done += n;
+    }
+    if (done >= size)
+        return;
+    QByteArray buffer(int(std::min<qint64>(kBlockBytes, size)), Qt::Uninitialized);
+    while (done < size) {
+        const qint64 n = std::min<qint64>(buffer.size(), size - done);
+        readAll(from, buffer.data(), n, done);
+        writeAll(to, buffer.constData(), n, done);
+        done += n;
+    }
+}
+
+} // namespace
+
+bool RecordFile::copyTo(const QString &target) const
+{
+    const int fd = openOnce(QFile::encodeName(m_path), O_RDONLY);
+    if (fd < 0 && errno == ENOENT)
+        return false;
+    if (fd < 0)
+        throw FileError(std::strerror(errno));
+    Descriptor file(regularFile(fd));
+    LockWait wait;
+    if (takeLock(file.fd(), F_RDLCK, 0, 0, wait) == Locked::TimedOut)
+        throw FileError("lock held too long");
+    // The size is taken under the lock: an append waits for the copy to end.
+    const qint64 size = fileSize(file.fd());
+    Descriptor out(::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (out.fd() < 0)
+        throw FileError(std::strerror(errno));
+    copyBytes(file.fd(), out.fd(), size);
+    // The lock goes with the descriptor when it closes.
+    return true;
+}
+
+void RecordFile::replaceWith(const QString &replacement) const
+{
+    const QByteArray name = QFile::encodeName(m_path);
+    // A file this process may not write is one no other copy writes either:
+    // it is replaced without a lock.
+    const int fd = openOnce(name, O_RDWR);
+    if (fd < 0 && errno != ENOENT && errno != EACCES && errno != EROFS && errno != EPERM)
+        throw FileError(std::strerror(errno));
+    Descriptor old(fd);
+    if (old.fd() >= 0)
+        lockForWrite(old.fd());
+    if (::rename(QFile::encodeName(replacement).constData(), name.constData()) != 0)
+        throw FileError(std::strerror(errno));
 }

@@ -78,6 +78,19 @@ public:
     // this machine: one for small files, one per core for large ones.
     int partsFor(qint64 records) const;
 
+    // Copies the whole file, byte for byte, into a new file at `target` under one
+    // shared lock on the whole archive, so the copy holds no record half
+    // rewritten and no append half made. The copy streams through a small buffer.
+    // Returns false when the archive is missing (nothing is written); throws
+    // FileError when it cannot be read, when another copy of the program keeps it
+    // locked for longer than kLockWaitMs, or when the target cannot be written.
+    bool copyTo(const QString &target) const;
+    // Puts the file at `replacement` in place of the archive by renaming it over
+    // the old one, under the old file's exclusive lock, so no write of another
+    // copy of the program lands half in the old file. Throws FileError when the
+    // lock cannot be had or the rename fails; the old file is then untouched.
+    void replaceWith(const QString &replacement) const;
+
     // Opens (creating when missing) and closes again: what a window does on show.
     void touch() const;
 

@@ -37,6 +37,7 @@ public:
     static constexpr char kNoticeDays[] = "GiorniPreavviso"; // due dates: notice period in days
     static constexpr char kBackupFolder[] = "CartellaCopie"; // folder of the last backup
     static constexpr char kLastBackup[] = "UltimaCopia"; // when: "yyyy-MM-ddTHH:mm:ss"
+    static constexpr char kRemovalBackupDay[] = "CopiaEliminazioni"; // day of the backup before removals: "yyyy-MM-dd"
 
     // The notice period of the due dates (1-365 days, 7 when not set).
     int noticeDays() const;
