@@ -89,9 +89,12 @@ Timing bestOf(int runs, const std::function<void()> &work)
     return best;
 }
 
-void report(const char *what, int records, Timing t)
+// Wall and processor time, and how many times the floor (one read of the
+// archive) the wall time is.
+void report(const char *what, int records, Timing t, double floorMs)
 {
-    std::printf("%-48s %7d %9.1f ms wall %9.1f ms cpu\n", what, records, t.wall, t.cpu);
+    std::printf("%-48s %7d %9.1f ms wall %9.1f ms cpu%s\n", what, records, t.wall, t.cpu,
+        Bench::Floor::ratio(t.wall, floorMs).c_str());
     std::fflush(stdout);
 }
 
@@ -117,16 +120,17 @@ void run(int records)
     generateArchive(archive, records);
     const RecordFile file(archive, SchedaConducente::kSize);
     const int runs = records >= 100000 ? 3 : 5;
+    const double readFloor = Bench::Floor::readMs(archive, runs + 2);
 
     report("scan only (read every record)", records, bestOf(runs, [&] {
         file.scan([](qint64, const QByteArray &) { return RecordFile::Step::Next; });
-    }));
+    }), readFloor);
     report("holiday list lines (scan + build)", records,
-        bestOf(runs, [] { DriverLists::lines(DriverLists::Kind::Ferie); }));
+        bestOf(runs, [] { DriverLists::lines(DriverLists::Kind::Ferie); }), readFloor);
 
-    report("window TfrmFerie: shown with its list", records, openList(DriverLists::Kind::Ferie, runs));
-    report("window TfrmServizio: shown with its list", records, openList(DriverLists::Kind::Servizio, runs));
-    report("window TfrmTrasferte: shown with its list", records, openList(DriverLists::Kind::Trasferte, runs));
+    report("window TfrmFerie: shown with its list", records, openList(DriverLists::Kind::Ferie, runs), readFloor);
+    report("window TfrmServizio: shown with its list", records, openList(DriverLists::Kind::Servizio, runs), readFloor);
+    report("window TfrmTrasferte: shown with its list", records, openList(DriverLists::Kind::Trasferte, runs), readFloor);
 
     report("window TfrmTrovaAnagrafica: Cerca, all listed", records, bestOf(runs, [] {
         TfrmTrovaAnagrafica window;
@@ -135,7 +139,7 @@ void run(int records)
         window.btnCerca->click();
         QApplication::processEvents();
         window.lstRecords->viewport()->repaint();
-    }));
+    }), readFloor);
 
     const QString picked = [&] {
         TfrmTrovaAnagrafica window;
@@ -145,14 +149,14 @@ void run(int records)
     }();
     report("search pick: rebuild and compare every line", records, bestOf(runs, [&] {
         SearchPick::loadEqual(file, DriverSearch::setup().line, picked, [](qint64, const QByteArray &) { });
-    }));
+    }), readFloor);
 
     report("window TfrmExpAnagrafica: shown with its grid", records, bestOf(runs, [] {
         TfrmExpAnagrafica window;
         window.show();
         QApplication::processEvents();
         window.grdRecords->viewport()->repaint();
-    }));
+    }), readFloor);
     std::printf("\n");
 }
 

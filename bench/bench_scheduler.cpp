@@ -81,9 +81,13 @@ public:
     void stop() override { }
 };
 
+// The year file's one sequential read: the floor of every window here.
+double g_readFloor = 0;
+
 void report(const char *what, int records, double ms, int shown)
 {
-    std::printf("%-40s %7d %10.1f ms  (%d lines)\n", what, records, ms, shown);
+    std::printf("%-40s %7d %10.1f ms  (%d lines)%s\n", what, records, ms, shown,
+        Bench::Floor::ratio(ms, g_readFloor).c_str());
     std::fflush(stdout);
 }
 
@@ -108,6 +112,7 @@ void run(int records)
     const QString year = SchedaScadenza::yearFilePath(QStringLiteral("2026"));
     generateYear(year, records);
     const int runs = records >= 100000 ? 3 : 5;
+    g_readFloor = Bench::Floor::readMs(year, runs + 2);
     const QDate day(2026, 6, 15);
 
     auto statusCount = [](TfrmStatusList &w) { return w.lstRecords->count(); };

@@ -69,9 +69,11 @@ void generateArchive(const QString &path, int count)
     }
 }
 
-void report(const char *what, int records, double ms)
+// A figure, and when the operation reads the archive or writes a file, how many
+// times its floor it took.
+void report(const char *what, int records, double ms, double floorMs = 0)
 {
-    std::printf("%-44s %7d %10.1f ms\n", what, records, ms);
+    std::printf("%-44s %7d %10.1f ms%s\n", what, records, ms, Bench::Floor::ratio(ms, floorMs).c_str());
     std::fflush(stdout);
 }
 
@@ -84,6 +86,7 @@ void run(int records)
     const RecordFile file(archive, SchedaVeicolo::kSize);
     const SearchSetup &setup = VehicleSearch::setup();
     const int runs = records >= 100000 ? 3 : 5;
+    const double readFloor = Bench::Floor::readMs(archive, runs + 2);
 
     report("scan only (read every record)", records, Bench::bestOf(runs, [&] {
         qint64 n = 0;
@@ -91,7 +94,7 @@ void run(int records)
             ++n;
             return RecordFile::Step::Next;
         });
-    }));
+    }), readFloor);
 
     SearchCriteria criteria(setup.layout, setup.criteriaFields());
     QStringList typed(setup.criteria.size());
@@ -104,7 +107,7 @@ void run(int records)
             hits += criteria.matches(record);
             return RecordFile::Step::Next;
         });
-    }));
+    }), readFloor);
 
     QStringList lines;
     report("search scan, no criteria, build every line", records, Bench::bestOf(runs, [&] {
@@ -116,7 +119,7 @@ void run(int records)
                 lines.append(setup.line.build(record));
             return RecordFile::Step::Next;
         });
-    }));
+    }), readFloor);
 
     report("sort lines (a-z as capitals)", records, Bench::bestOf(runs, [&] {
         QStringList copy = lines;
@@ -145,38 +148,41 @@ void run(int records)
         window.btnCerca->click();
         QApplication::processEvents();
         window.lstRecords->viewport()->repaint();
-    }));
+    }), readFloor);
 
     const QString picked = lines.value(lines.size() / 2);
     report("pick: rebuild and compare every line", records, Bench::bestOf(runs, [&] {
         int loaded = 0;
         SearchPick::loadEqual(file, setup.line, picked, [&loaded](qint64, const QByteArray &) { ++loaded; });
-    }));
+    }), readFloor);
 
     const ExportSetup &exportSetup = VehicleExport::setup();
     QList<QStringList> rows;
     report("export: grid rows from the archive", records, Bench::bestOf(runs, [&] {
         rows.clear();
         ExcelExport::collectRows(file, exportSetup, rows);
-    }));
+    }), readFloor);
 
     report("export window: shown with its grid filled", records, Bench::bestOf(runs, [&] {
         TfrmExpAutoparco window;
         window.show();
         QApplication::processEvents();
-    }));
+    }), readFloor);
 
     const QString xls = ProgramFolder::file(exportSetup.fileName);
-    report("export: write Parco_Automezzi.xls", records, Bench::bestOf(runs, [&] {
+    const double written = Bench::bestOf(runs, [&] {
         ExcelExport::write(xls, exportSetup.sheetName, exportSetup.header, int(rows.size()),
             [&rows](int row, int column) { return rows.at(row).at(column + 1); });
-    }));
+    });
+    // The rows come from memory: the floor is writing the file's bytes alone.
+    report("export: write Parco_Automezzi.xls", records, written, Bench::Floor::writeMs(xls, QFile(xls).size(), runs));
     std::printf("%-44s %7d %10.1f MB\n", "  (file size)", records, QFile(xls).size() / 1e6);
 
     report("deadline list: revisione lines", records,
-        Bench::bestOf(runs, [&] { Deadlines::dueLines(Deadlines::Kind::Revisione, Clock::today()).lines.size(); }));
+        Bench::bestOf(runs, [&] { Deadlines::dueLines(Deadlines::Kind::Revisione, Clock::today()).lines.size(); }),
+        readFloor);
     report("launcher: due counts of the four kinds", records,
-        Bench::bestOf(runs, [&] { Deadlines::dueCounts(Clock::today(), 7).any(); }));
+        Bench::bestOf(runs, [&] { Deadlines::dueCounts(Clock::today(), 7).any(); }), readFloor);
     std::printf("\n");
 }
 
@@ -187,7 +193,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     Bench::silenceMessages();
     const QList<int> sizes = Bench::sizes(argc, argv);
-    std::printf("%-44s %7s %13s\n", "operation", "records", "best");
+    std::printf("%-44s %7s %13s  (times the floor: one read of the archive,\n%68s\n", "operation", "records", "best",
+        "plus writing as many bytes for a file written)");
     for (int records : sizes)
         run(records);
     return 0;

@@ -80,9 +80,11 @@ void generateArchive(const QString &path, int count)
     }
 }
 
-void report(const char *what, int records, double ms)
+// A figure, and how many times its floor it took: one read of the archive, or
+// writing the file's bytes for a write from memory.
+void report(const char *what, int records, double ms, double floorMs)
 {
-    std::printf("%-46s %7d %10.1f ms\n", what, records, ms);
+    std::printf("%-46s %7d %10.1f ms%s\n", what, records, ms, Bench::Floor::ratio(ms, floorMs).c_str());
     std::fflush(stdout);
 }
 
@@ -94,21 +96,22 @@ void run(int records, TfrmServizi &editor)
     generateArchive(archive, records);
     const RecordFile file(archive, SchedaViaggio::kSize);
     const int runs = records >= 100000 ? 3 : 5;
+    const double readFloor = Bench::Floor::readMs(archive, runs + 2);
 
     report("scan only (read every trip)", records,
-        Bench::bestOf(runs, [&] { file.scan([](qint64, const QByteArray &) { return RecordFile::Step::Next; }); }));
+        Bench::bestOf(runs, [&] { file.scan([](qint64, const QByteArray &) { return RecordFile::Step::Next; }); }), readFloor);
 
     report("trips in progress: lines", records, Bench::bestOf(runs, [&] {
         ListScan scan;
         TripsInProgress::collect(scan);
-    }));
+    }), readFloor);
 
     report("trips in progress window: shown with its list", records, Bench::bestOf(runs, [&] {
         TfrmInCorso window(&editor);
         window.show();
         QApplication::processEvents();
         window.lstRecords->viewport()->repaint();
-    }));
+    }), readFloor);
 
     report("trip search window: open + Cerca (all trips)", records, Bench::bestOf(runs, [&] {
         TfrmTrovaServizi window(&editor);
@@ -117,22 +120,23 @@ void run(int records, TfrmServizi &editor)
         window.btnCerca->click();
         QApplication::processEvents();
         window.lstRecords->viewport()->repaint();
-    }));
+    }), readFloor);
 
     report("trip export window: shown with its grid", records, Bench::bestOf(runs, [&] {
         TfrmExpServizi window(&editor);
         window.show();
         QApplication::processEvents();
-    }));
+    }), readFloor);
 
     const ExportSetup &exportSetup = TripExport::setup();
     QList<QStringList> rows;
     ExcelExport::collectRows(file, exportSetup, rows);
     const QString xls = ProgramFolder::file(exportSetup.fileName);
-    report("export: write Viaggi.xls", records, Bench::bestOf(runs, [&] {
+    const double written = Bench::bestOf(runs, [&] {
         ExcelExport::write(xls, exportSetup.sheetName, exportSetup.header, int(rows.size()),
             [&rows](int row, int column) { return rows.at(row).at(column + 1); });
-    }));
+    });
+    report("export: write Viaggi.xls", records, written, Bench::Floor::writeMs(xls, QFile(xls).size(), runs));
     std::printf("\n");
 }
 

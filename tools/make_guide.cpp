@@ -4,6 +4,7 @@
 //   make_guide <output.pdf>
 
 #include "costs/CostSummary.h"
+#include "costs/FuelUse.h"
 #include "deadlines/Deadlines.h"
 #include "drivers/AnagraficaHelp.h"
 #include "drivers/DriverSearch.h"
@@ -37,6 +38,7 @@ const TopicSource kTopics[] = {
     &SchedulerLists::listsHelp,
     &SchedulerLists::exportHelp,
     &CostSummary::help,
+    &FuelUse::chartsHelp,
     &serviziHelp,
     &TripExport::help,
 };

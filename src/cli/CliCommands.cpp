@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 
 #include "Cli.h"
+#include "MonthlyUse.h"
 
 #include "costs/CostSummary.h"
 #include "costs/FuelUse.h"
@@ -549,12 +550,19 @@ int consumption(const Arguments &args, const Output &output)
     if (!args.positional.isEmpty())
         throw UsageError { QStringLiteral("argomento inatteso \"%1\".").arg(args.positional.first()) };
     const Period p = period(args, false);
+    const CostSummary::Filters filters { args.value(QStringLiteral("--targa")),
+        args.value(QStringLiteral("--destinazione")), p.from, p.to };
     FuelUse::Report report;
     try {
-        report = FuelUse::byVehicle(p.from, p.to);
+        report = FuelUse::compute(filters);
     } catch (const FileError &) {
         output.error(archiveError(tripArchive()));
         return Unreadable;
+    }
+    if (args.has(QStringLiteral("--mensile"))) {
+        output.out(monthlyUse(report, args.format));
+        output.unreadable(report.tally, tripArchive());
+        return Done;
     }
     Table table;
     table.header = QStringList { QStringLiteral("Targa"), QStringLiteral("Veicolo"), QStringLiteral("Viaggi"),
@@ -603,10 +611,20 @@ const QList<Command> &commands()
             { { QStringLiteral("--dal") }, { QStringLiteral("--al") }, { QStringLiteral("--targa") },
                 { QStringLiteral("--destinazione") } },
             summary },
-        { QStringLiteral("consumi"), QStringLiteral("consumi [--dal gg/mm/aaaa --al gg/mm/aaaa]"),
-            QStringLiteral("Per ogni veicolo: chilometri, litri, costo, litri per 100 km e costo per km."),
-            QStringLiteral("  --dal, --al           periodo, estremi compresi (predefinito: l'anno in corso)"),
-            { { QStringLiteral("--dal") }, { QStringLiteral("--al") } }, consumption },
+        { QStringLiteral("consumi"),
+            QStringLiteral("consumi [--mensile] [--dal gg/mm/aaaa --al gg/mm/aaaa] [--targa T] [--destinazione D]"),
+            QStringLiteral("Per ogni veicolo: chilometri, litri, costo, litri per 100 km e costo per km; con "
+                           "--mensile, mese per mese."),
+            QStringLiteral("  --mensile             una riga per ogni mese del periodo (anche senza viaggi): viaggi, "
+                           "km, litri e costo, come nei grafici dei consumi\n"
+                           "  --dal, --al           periodo, estremi compresi (predefinito: l'anno in corso)\n"
+                           "  --targa T             solo i viaggi la cui targa contiene T\n"
+                           "  --destinazione D      solo i viaggi la cui destinazione contiene D\n"
+                           "Litri per 100 km e costo per km contano solo i viaggi conclusi con km percorsi maggiori "
+                           "di zero."),
+            { { QStringLiteral("--dal") }, { QStringLiteral("--al") }, { QStringLiteral("--targa") },
+                { QStringLiteral("--destinazione") }, { QStringLiteral("--mensile"), false } },
+            consumption },
         { QStringLiteral("esporta"), QStringLiteral("esporta veicoli|conducenti|viaggi|scadenzario [--anno A] -o FILE"),
             QStringLiteral("Esporta un archivio in CSV (separatore \";\", virgola decimale, UTF-8) o in .xls."),
             QStringLiteral("  -o FILE               file da scrivere; con estensione .xls il foglio di Excel del "

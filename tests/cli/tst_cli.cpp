@@ -228,7 +228,70 @@ private slots:
         const Run use = run({ "consumi", "--cartella", folder.path(), "--dal", "01/01/2026", "--al", "31/12/2026",
             "--formato", "csv" });
         QCOMPARE(use.status, 0);
-        QVERIFY2(use.out.contains(QStringLiteral("\r\nAB123CD;Fiat Ducato;2;520;60;102,50;")), qPrintable(use.out));
+        // The consumption divides only the completed trip's fuel by its distance.
+        QVERIFY2(use.out.contains(QStringLiteral("\r\nAB123CD;Fiat Ducato;2;520;60;102,50;7,69;0,14\r\n")),
+            qPrintable(use.out));
+    }
+
+    // Month by month over the period, empty months at zero, in the three forms;
+    // the filters and the unreadable trips as in the summary.
+    void monthlyConsumption()
+    {
+        TempProgramFolder folder;
+        addTrips(fuelUseTrips());
+        const QStringList firstHalf { "consumi", "--mensile", "--cartella", folder.path(), "--dal", "01/01/2026",
+            "--al", "30/06/2026" };
+
+        const Run csv = run(firstHalf + QStringList { "--formato", "csv" });
+        QCOMPARE(csv.status, 0);
+        QCOMPARE(csv.out,
+            QStringLiteral("Anno;Mese;Viaggi;Km;Litri;Costo\r\n"
+                           "2026;1;2;700;70;122,50\r\n"
+                           "2026;2;0;0;0;0,00\r\n"
+                           "2026;3;2;300;45;79,00\r\n"
+                           "2026;4;1;0;10;17,50\r\n"
+                           "2026;5;1;100;15;26,00\r\n"
+                           "2026;6;1;100;10;18,00\r\n"
+                           "Totale;;7;1200;150;263,00\r\n"));
+        QVERIFY2(csv.err.contains(QStringLiteral("2 schede")), qPrintable(csv.err));
+
+        const Run json = run(firstHalf + QStringList { "--formato", "json" });
+        QCOMPARE(json.status, 0);
+        const QJsonObject whole = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        const QJsonArray rows = whole[QStringLiteral("righe")].toArray();
+        QCOMPARE(rows.size(), 6);
+        const QJsonObject february = rows.at(1).toObject();
+        QVERIFY(february[QStringLiteral("Mese")].isDouble());
+        QCOMPARE(february[QStringLiteral("Mese")].toDouble(), 2.0);
+        QCOMPARE(february[QStringLiteral("Anno")].toDouble(), 2026.0);
+        QVERIFY(february[QStringLiteral("Costo")].isDouble());
+        QCOMPARE(february[QStringLiteral("Costo")].toDouble(), 0.0);
+        QCOMPARE(rows.at(0).toObject()[QStringLiteral("Costo")].toDouble(), 122.5);
+        QCOMPARE(rows.at(2).toObject()[QStringLiteral("Litri")].toDouble(), 45.0);
+        const QJsonObject totals = whole[QStringLiteral("totali")].toObject();
+        QCOMPARE(totals[QStringLiteral("Viaggi")].toDouble(), 7.0);
+        QCOMPARE(totals[QStringLiteral("Km")].toDouble(), 1200.0);
+        QCOMPARE(totals[QStringLiteral("Litri")].toDouble(), 150.0);
+        QCOMPARE(totals[QStringLiteral("Costo")].toDouble(), 263.0);
+
+        const Run text = run(firstHalf);
+        QCOMPARE(text.status, 0);
+        QVERIFY2(text.out.startsWith(QStringLiteral("Anno  Mese  Viaggi  Km   Litri  Costo\n"
+                                                    "2026  1     2       700  70     122,50\n")),
+            qPrintable(text.out));
+        QVERIFY2(text.out.endsWith(QStringLiteral("Totale viaggi: 7\nTotale km: 1200\nTotale litri: 150\n"
+                                                  "Totale costo: \u20AC 263,00\n")),
+            qPrintable(text.out));
+
+        // With a plate filter the other vehicles' months drop to zero.
+        const Run plate = run(firstHalf + QStringList { "--targa", "zz", "--formato", "csv" });
+        QCOMPARE(plate.status, 0);
+        QVERIFY2(plate.out.endsWith(QStringLiteral("2026;4;0;0;0;0,00\r\n2026;5;1;100;15;26,00\r\n"
+                                                   "2026;6;0;0;0;0,00\r\nTotale;;2;300;45;78,50\r\n")),
+            qPrintable(plate.out));
+        const Run place = run(firstHalf + QStringList { "--destinazione", "milano", "--formato", "csv" });
+        QVERIFY2(place.out.endsWith(QStringLiteral("Totale;;2;600;50;88,00\r\n")), qPrintable(place.out));
+        QVERIFY2(place.err.contains(QStringLiteral("(scheda n. 4)")), qPrintable(place.err));
     }
 
     // CSV and JSON take each trip's fields whole, however wide the window's

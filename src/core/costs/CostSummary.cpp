@@ -174,44 +174,61 @@ QStringList lineCells(const QString &line)
     return cells;
 }
 
-Summary compute(const RecordFile &trips, const Filters &filters, bool withTrips)
+Selection::Selection(const Filters &filters)
+    : m_wanted(filtersInUse(filters)), m_from(RawField::dateKey(filters.from)), m_to(RawField::dateKey(filters.to))
 {
-    const Slots &f = fields();
-    const int wanted = filtersInUse(filters);
     // A filter of blanks only is not in use and never scores.
     const auto needle = [](const QString &text) {
         return RawField::Needle(Text::trimmed(text).isEmpty() ? QString() : text);
     };
-    const RawField::Needle plate = needle(filters.plate);
-    const RawField::Needle destination = needle(filters.destination);
-    const int from = RawField::dateKey(filters.from);
-    const int to = RawField::dateKey(filters.to);
+    m_plate = needle(filters.plate);
+    m_destination = needle(filters.destination);
+}
 
+Selection::Verdict Selection::take(const char *record, Values &values) const
+{
+    const Slots &f = fields();
+    // Only the fields a filter needs are touched.
+    int matches = 0;
+    if (!m_plate.isEmpty() && m_plate.foundIn(RawField::text(record, f.plate)))
+        ++matches;
+    if (!m_destination.isEmpty() && m_destination.foundIn(RawField::text(record, f.destination)))
+        ++matches;
+    if (matches < m_wanted)
+        return Verdict::Out;
+    const auto departed = RawField::dateKey(RawField::text(record, f.departure));
+    if (!departed)
+        return Verdict::Unreadable;
+    if (*departed < m_from || *departed > m_to)
+        return Verdict::Out;
+    const auto litres = RawField::number(RawField::text(record, f.litres));
+    const auto kilometres = RawField::number(RawField::text(record, f.kilometres));
+    const auto cost = RawField::number(RawField::text(record, f.cost));
+    if (!litres || !kilometres || !cost)
+        return Verdict::Unreadable;
+    values = { *departed, *litres, *kilometres, *cost, kmCount(RawField::text(record, f.inProgress), *kilometres) };
+    return Verdict::In;
+}
+
+Summary compute(const RecordFile &trips, const Filters &filters, bool withTrips)
+{
+    const Selection selection(filters);
     const int partCount = trips.partsFor(trips.count());
     std::vector<Part> parts(static_cast<size_t>(partCount));
     const RecordFile::PartsScan scan = trips.scanParts(partCount, [&](int p, qint64, const char *record) {
-        // Only the fields a filter needs are touched.
-        int matches = 0;
-        if (!plate.isEmpty() && plate.foundIn(RawField::text(record, f.plate)))
-            ++matches;
-        if (!destination.isEmpty() && destination.foundIn(RawField::text(record, f.destination)))
-            ++matches;
-        if (matches < wanted)
+        Selection::Values values;
+        switch (selection.take(record, values)) {
+        case Selection::Verdict::Out:
             return RecordFile::Step::Next;
-        const auto departed = RawField::dateKey(RawField::text(record, f.departure));
-        if (!departed)
+        case Selection::Verdict::Unreadable:
             return RecordFile::Step::Unreadable;
-        if (*departed < from || *departed > to)
-            return RecordFile::Step::Next;
-        const auto litres = RawField::number(RawField::text(record, f.litres));
-        const auto kilometres = RawField::number(RawField::text(record, f.kilometres));
-        const auto cost = RawField::number(RawField::text(record, f.cost));
-        if (!litres || !kilometres || !cost)
-            return RecordFile::Step::Unreadable;
+        case Selection::Verdict::In:
+            break;
+        }
         Part &part = parts[size_t(p)];
         part.lines.append(buildLine(record));
-        double counted = *kilometres;
-        switch (kmCount(RawField::text(record, f.inProgress), *kilometres)) {
+        double counted = values.kilometres;
+        switch (values.km) {
         case KmCount::Counted:
             break;
         case KmCount::InProgress:
@@ -223,10 +240,10 @@ Summary compute(const RecordFile &trips, const Filters &filters, bool withTrips)
             counted = 0;
             break;
         }
-        part.values.push_back({ *litres, counted, *cost });
+        part.values.push_back({ values.litres, counted, values.cost });
         // A trip's own row keeps its stored distance; only the total leaves it out.
         if (withTrips)
-            part.trips.append(tripOf(record, *litres, *kilometres, *cost));
+            part.trips.append(tripOf(record, values.litres, values.kilometres, values.cost));
         return RecordFile::Step::Next;
     });
     parts.resize(size_t(scan.parts));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/HelpTopic.h"
+#include "framework/RawField.h"
 #include "framework/ScanTally.h"
 
 #include <QDate>
@@ -68,6 +69,35 @@ enum class KmCount { Counted, InProgress, Negative };
 KmCount kmCount(bool inProgress, double kilometres);
 // The same on the record's InCorso bytes ("S\xEC" is "Sì" in Windows-1252).
 KmCount kmCount(std::string_view inCorso, double kilometres);
+
+// What the summary, the consumption figures and the charts take from one trip
+// record: the filters and the period decide whether it is in, and its departure
+// and totals are read once. Every scan over the trips for these reports goes
+// through here, so they all keep and leave out the same trips.
+class Selection {
+public:
+    explicit Selection(const Filters &filters);
+
+    enum class Verdict { Out, Unreadable, In };
+    struct Values {
+        int departure = 0; // yyyymmdd
+        double litres = 0;
+        double kilometres = 0; // as stored
+        double cost = 0;
+        KmCount km = KmCount::Counted;
+    };
+    // In: the trip passes the filters and departed in the period, and `values`
+    // holds what it adds. Unreadable: it passes the filters but its departure
+    // date, or (in the period) one of its totals, cannot be read.
+    Verdict take(const char *record, Values &values) const;
+
+private:
+    RawField::Needle m_plate;
+    RawField::Needle m_destination;
+    int m_wanted = 0;
+    int m_from = 0;
+    int m_to = 0;
+};
 
 // Scans the trip file. A trip that passes the filters but whose departure date
 // is not a date, or that falls in the period but whose LitriTot, KmPercorsi or

@@ -14,7 +14,7 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char toByte(char32_t c)
+char toByte(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return static_cast<char>(c);
@@ -25,12 +25,31 @@ char toByte(char32_t c)
 }
 }  // namespace
 
-QByteArray encode(const QString &text)
+void append(QByteArray &out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *dst = out.data() + start;
+    const char16_t *src = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = src[i];
+        if (c < 0x80) {
+            *dst++ = static_cast<char>(c);
+            continue;
+        }
+        // A character beyond the basic plane has no byte of its own: one "?" for the pair.
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(src[i + 1]))
+            ++i;
+        *dst++ = toByte(c);
+    }
+    out.resize(dst - out.constData());
+}
+
+QByteArray encode(QStringView text)
 {
     QByteArray out;
-    out.reserve(text.size());
-    for (char32_t c : text.toUcs4())
-        out += toByte(c);
+    append(out, text);
     return out;
 }
 

@@ -129,12 +129,32 @@ QString headerRow(const QList<HeaderCell> &header)
     return row + QStringLiteral("</tr>");
 }
 
-QString dataRow(int row, int columns, const std::function<QString(int, int)> &cell)
+// One cell's markup in Windows-1252, straight into `out`: the text trimmed, with
+// <, > and & escaped as cellText() does.
+void appendCell(QByteArray &out, const QString &text)
 {
-    QString out = QStringLiteral("<tr>");
+    static constexpr char kOpen[] = "<td style=\"text-align: left;\">";
+    out.append(kOpen, sizeof kOpen - 1);
+    const QStringView kept = Text::trimmedView(text);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const char16_t c = kept.at(i).unicode();
+        if (c != u'&' && c != u'<' && c != u'>')
+            continue;
+        Cp1252::append(out, kept.mid(from, i - from));
+        out += c == u'&' ? "&amp;" : c == u'<' ? "&lt;" : "&gt;";
+        from = i + 1;
+    }
+    Cp1252::append(out, kept.mid(from));
+    out += "</td>";
+}
+
+void appendRow(QByteArray &out, int row, int columns, const std::function<QString(int, int)> &cell)
+{
+    out += "<tr>";
     for (int c = 0; c < columns; ++c)
-        out += QStringLiteral("<td style=\"text-align: left;\">") + cellText(cell(row, c)) + QStringLiteral("</td>");
-    return out + QStringLiteral("</tr>");
+        appendCell(out, cell(row, c));
+    out += "</tr>";
 }
 
 // Streams the document in pieces, so a large archive is never held whole.
@@ -142,17 +162,18 @@ template <typename Sink>
 void produce(const QString &sheetName, const QList<HeaderCell> &header, int rowCount,
     const std::function<QString(int, int)> &cell, Sink &&sink)
 {
-    sink(opening(sheetName) + headerRow(header));
+    constexpr qsizetype kPiece = 256 * 1024;
+    QByteArray chunk = Cp1252::encode(opening(sheetName) + headerRow(header));
+    chunk.reserve(kPiece + 64 * 1024);
     const int columns = int(header.size());
-    QString chunk;
     for (int r = 0; r < rowCount; ++r) {
-        chunk += dataRow(r, columns, cell);
-        if (chunk.size() > 256 * 1024) {
+        appendRow(chunk, r, columns, cell);
+        if (chunk.size() > kPiece) {
             sink(chunk);
             chunk.clear();
         }
     }
-    sink(chunk + kClosing);
+    sink(chunk + Cp1252::encode(kClosing));
 }
 
 } // namespace
@@ -213,7 +234,7 @@ QByteArray document(const QString &sheetName, const QList<HeaderCell> &header, i
     const std::function<QString(int, int)> &cell)
 {
     QByteArray bytes;
-    produce(sheetName, header, rowCount, cell, [&bytes](const QString &piece) { bytes += Cp1252::encode(piece); });
+    produce(sheetName, header, rowCount, cell, [&bytes](const QByteArray &piece) { bytes += piece; });
     return bytes;
 }
 
@@ -226,8 +247,7 @@ void write(const QString &path, const QString &sheetName, const QList<HeaderCell
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw FileError(file.errorString().toStdString());
-    produce(sheetName, header, rowCount, cell, [&file](const QString &piece) {
-        const QByteArray bytes = Cp1252::encode(piece);
+    produce(sheetName, header, rowCount, cell, [&file](const QByteArray &bytes) {
         if (file.write(bytes) != bytes.size())
             throw FileError(file.errorString().toStdString());
     });
@@ -245,7 +265,7 @@ public:
     explicit Private(const QString &path) : file(path) { }
     QSaveFile file;
     int columns = 0;
-    QString pending;
+    QByteArray pending; // in Windows-1252, as written
 };
 
 Writer::Writer(const QString &path, const QString &sheetName, const QList<HeaderCell> &header)
@@ -255,29 +275,33 @@ Writer::Writer(const QString &path, const QString &sheetName, const QList<Header
     if (!d->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw FileError(d->file.errorString().toStdString());
     d->columns = int(header.size());
-    d->pending = opening(sheetName) + headerRow(header);
+    d->pending = Cp1252::encode(opening(sheetName) + headerRow(header));
 }
 
 Writer::~Writer() = default;
 
 void Writer::row(const QStringList &cells)
 {
-    d->pending += dataRow(0, d->columns, [&cells](int, int column) { return cells.value(column); });
+    d->pending += "<tr>";
+    for (int c = 0; c < d->columns; ++c)
+        appendCell(d->pending, cells.value(c));
+    d->pending += "</tr>";
     if (d->pending.size() > 256 * 1024)
         flush();
 }
 
 void Writer::flush()
 {
-    const QByteArray bytes = Cp1252::encode(d->pending);
+    const qsizetype written = d->file.write(d->pending);
+    const bool whole = written == d->pending.size();
     d->pending.clear();
-    if (d->file.write(bytes) != bytes.size())
+    if (!whole)
         throw FileError(d->file.errorString().toStdString());
 }
 
 void Writer::commit()
 {
-    d->pending += kClosing;
+    d->pending += Cp1252::encode(kClosing);
     flush();
     if (!d->file.commit())
         throw FileError(d->file.errorString().toStdString());

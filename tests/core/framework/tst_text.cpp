@@ -162,6 +162,12 @@ private slots:
         QCOMPARE(Cp1252::decode(Cp1252::encode(text)), text);
         QCOMPARE(Cp1252::encode(QStringLiteral("€")), QByteArray("\x80"));
         QCOMPARE(Cp1252::encode(QStringLiteral("Ж日😀x")), QByteArray("???x"));
+        // A lone half of a pair is one unknown character, and the next one is kept.
+        const QChar lone[] = { QChar(0xD83D), QChar(u'a'), QChar(0xDE00), QChar(0x80) };
+        QCOMPARE(Cp1252::encode(QStringView(lone, 4)), QByteArray("?a??"));
+        QByteArray out("x");
+        Cp1252::append(out, u"\u0178\u00e8");
+        QCOMPARE(out, QByteArray("x\x9f\xe8"));
     }
 };
 
