@@ -66,6 +66,11 @@ QString fileName(const QString &position)
 
 QString path(const QString &position) { return folder() + u'/' + fileName(position); }
 
+RecordRemoval::PositionalFiles positionalFiles()
+{
+    return { folder(), QStringLiteral("Scheda_Veicolo_"), QStringLiteral(".jpg") };
+}
+
 QImage fetch(const QString &position) { return read(path(position)); }
 
 bool store(const QString &position, const QImage &image)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/RecordRemoval.h"
+
 #include <QImage>
 #include <QString>
 
@@ -13,6 +15,9 @@ QString folder();
 // "Scheda_Veicolo_" + the position as the position label shows it, trimmed + ".jpg".
 QString fileName(const QString &position);
 QString path(const QString &position);
+// The photos as files named after positions, for a removal of a vehicle: the
+// photos of the later vehicles follow their records.
+RecordRemoval::PositionalFiles positionalFiles();
 
 // The stored photo of a position; a null image when there is none or it cannot be read.
 QImage fetch(const QString &position);

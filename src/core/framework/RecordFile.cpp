@@ -1,5 +1,7 @@
 #include "RecordFile.h"
 
+#include "framework/RecordRemoval.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -16,6 +18,7 @@
 
 #include <exception>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,6 +36,7 @@ public:
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
     int fd() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
 
 private:
     int m_fd;
@@ -115,14 +119,14 @@ Locked takeLock(int fd, short type, qint64 start, qint64 length, LockWait &wait)
     }
 }
 
-// Whole-file write lock, held until the descriptor closes. On a file system
-// that keeps no locks at all (some network shares) the write goes ahead
-// without one; a lock held by another copy for too long fails the write.
-void lockForWrite(int fd)
+// Whether the descriptor still opens the file that has this name.
+bool stillNamed(int fd, const QString &path)
 {
-    LockWait wait;
-    if (takeLock(fd, F_WRLCK, 0, 0, wait) == Locked::TimedOut)
-        throw FileError("lock held too long");
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) != 0 || ::stat(QFile::encodeName(path).constData(), &named) != 0)
+        return false;
+    return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 // A shared lock on the bytes one read takes, so that a rewrite is never seen
@@ -272,8 +276,40 @@ int RecordFile::open() const
     return regularFile(fd);
 }
 
+// Whole-file write lock, held until the descriptor closes. On a file system
+// that keeps no locks at all (some network shares) the write goes ahead
+// without one; a lock held by another copy for too long fails the write.
+int RecordFile::lockedForWrite() const
+{
+    LockWait wait;
+    for (;;) {
+        Descriptor file(open());
+        if (takeLock(file.fd(), F_WRLCK, 0, 0, wait) == Locked::TimedOut)
+            throw FileError("lock held too long");
+        if (!stillNamed(file.fd(), m_path))
+            continue;
+        if (RecordRemoval::pending(m_path)) {
+            RecordRemoval::rollForward(m_path);
+            continue;
+        }
+        return file.release();
+    }
+}
+
+void RecordFile::finishRemoval() const
+{
+    if (!RecordRemoval::pending(m_path))
+        return;
+    try {
+        Descriptor file(lockedForWrite());
+    } catch (const FileError &) {
+        // The reader goes on with the archive as it finds it.
+    }
+}
+
 int RecordFile::openForReading() const
 {
+    finishRemoval();
     // A file that only looks, or a process that only reads, finds a missing
     // archive empty and leaves no file behind.
     if (g_readsCreateMissing.load() && m_missing == Missing::Create)
@@ -309,8 +345,7 @@ void RecordFile::write(qint64 index, const QByteArray &record) const
 {
     if (record.size() != m_recordSize || index < 0)
         throw FileError("bad record");
-    Descriptor file(open());
-    lockForWrite(file.fd());
+    Descriptor file(lockedForWrite());
     if (index > fileSize(file.fd()) / m_recordSize)
         throw FileError("write past the end");
     writeAll(file.fd(), record.constData(), m_recordSize, index * m_recordSize);
@@ -320,8 +355,7 @@ qint64 RecordFile::append(const QByteArray &record) const
 {
     if (record.size() != m_recordSize)
         throw FileError("bad record");
-    Descriptor file(open());
-    lockForWrite(file.fd());
+    Descriptor file(lockedForWrite());
     // The end is taken under the lock, so a concurrent append lands after ours.
     const qint64 index = fileSize(file.fd()) / m_recordSize;
     writeAll(file.fd(), record.constData(), m_recordSize, index * m_recordSize);

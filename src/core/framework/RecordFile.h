@@ -117,7 +117,15 @@ public:
     static void setFaults(Faults faults);
 
 private:
+    friend class RecordRemoval;
     int open() const;
+    // Opened and locked for writing, with a removal left unfinished by another
+    // copy of the program finished first. The lock is on the file that has the
+    // archive's name when it is granted: a writer that waited while a removal
+    // put a new file in place of the old one opens the new one.
+    int lockedForWrite() const;
+    // Finishes an unfinished removal before a read, as far as the lock allows.
+    void finishRemoval() const;
     // For reading: -1 when the file is missing and reads do not create it.
     int openForReading() const;
 
