@@ -119,6 +119,15 @@ Locked takeLock(int fd, short type, qint64 start, qint64 length, LockWait &wait)
     }
 }
 
+// Whole-file write lock on an open descriptor, held until it closes; without
+// locks on the file system the write goes ahead, a lock held too long fails it.
+void lockForWrite(int fd)
+{
+    LockWait wait;
+    if (takeLock(fd, F_WRLCK, 0, 0, wait) == Locked::TimedOut)
+        throw FileError("lock held too long");
+}
+
 // Whether the descriptor still opens the file that has this name.
 bool stillNamed(int fd, const QString &path)
 {
@@ -538,6 +547,9 @@ bool RecordFile::copyTo(const QString &target) const
 
 void RecordFile::replaceWith(const QString &replacement) const
 {
+    // A removal cut short is finished first, so it is never applied later to
+    // the file that replaces this one.
+    finishRemoval();
     const QByteArray name = QFile::encodeName(m_path);
     // A file this process may not write is one no other copy writes either:
     // it is replaced without a lock.
