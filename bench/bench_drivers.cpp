@@ -12,6 +12,7 @@
 #include "drivers/ListaConduttori.h"
 #include "drivers/SchedaConducente.h"
 #include "drivers/TrovaAnagrafica.h"
+#include "framework/ExcelExport.h"
 #include "framework/LineList.h"
 #include "framework/Messages.h"
 #include "framework/ProgramFolder.h"
@@ -157,6 +158,16 @@ void run(int records)
         QApplication::processEvents();
         window.grdRecords->viewport()->repaint();
     }), readFloor);
+
+    // The rows as the export window holds them, written as it writes them.
+    const ExportSetup &exportSetup = DriverExport::setup();
+    GridRecords grid(exportSetup.columns, exportSetup.layout);
+    ExcelExport::collectRecords(file, grid);
+    const QString xls = ProgramFolder::file(exportSetup.fileName);
+    const Timing written = bestOf(runs, [&] {
+        ExcelExport::write(xls, exportSetup.sheetName, exportSetup.header, int(grid.size()), grid, 1);
+    });
+    report("export: write Conducenti.xls", records, written, Bench::Floor::writeMs(xls, QFile(xls).size(), runs));
     std::printf("\n");
 }
 

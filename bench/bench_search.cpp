@@ -169,10 +169,12 @@ void run(int records)
         QApplication::processEvents();
     }), readFloor);
 
+    // The rows as the export window holds them, written as it writes them.
+    GridRecords grid(exportSetup.columns, exportSetup.layout);
+    ExcelExport::collectRecords(file, grid);
     const QString xls = ProgramFolder::file(exportSetup.fileName);
     const double written = Bench::bestOf(runs, [&] {
-        ExcelExport::write(xls, exportSetup.sheetName, exportSetup.header, int(rows.size()),
-            [&rows](int row, int column) { return rows.at(row).at(column + 1); });
+        ExcelExport::write(xls, exportSetup.sheetName, exportSetup.header, int(grid.size()), grid, 1);
     });
     // The rows come from memory: the floor is writing the file's bytes alone.
     report("export: write Parco_Automezzi.xls", records, written, Bench::Floor::writeMs(xls, QFile(xls).size(), runs));

@@ -141,9 +141,11 @@ sqlite3 *loadDatabase(const QString &path, const QList<Row> &rows)
     return db;
 }
 
-void report(const char *what, int records, double ms)
+// One line of the table; an operation that reads the archive ends with how many
+// times the archive's read floor it took.
+void report(const char *what, int records, double ms, double floorMs = 0)
 {
-    std::printf("%-52s %7d %10.1f ms\n", what, records, ms);
+    std::printf("%-52s %7d %10.1f ms%s\n", what, records, ms, Bench::Floor::ratio(ms, floorMs).c_str());
     std::fflush(stdout);
 }
 
@@ -180,17 +182,19 @@ void run(int trips)
     report("summary, archive just written (single pages cached)", trips,
         Bench::bestOf(runs, [&] { summary = CostSummary::compute(filters); }));
     cacheAsReadFromDisk(archive);
+    const double floor = Bench::Floor::readMs(archive, runs);
+    report("floor: one sequential read of the archive", trips, floor);
 
     report("scan only, one thread (read every record)", trips, Bench::bestOf(runs, [&] {
         file.scan([](qint64, const QByteArray &) { return RecordFile::Step::Next; });
-    }));
+    }), floor);
     const int parts = file.partsFor(trips);
     report("scan only, parallel runs (read every record)", trips, Bench::bestOf(runs, [&] {
         file.scanParts(parts, [](int, qint64, const char *) { return RecordFile::Step::Next; });
-    }));
+    }), floor);
 
     const double ours = Bench::bestOf(runs, [&] { summary = CostSummary::compute(filters); });
-    report("summary: plate ~ 'ab', one year (lines, sort, sums)", trips, ours);
+    report("summary: plate ~ 'ab', one year (lines, sort, sums)", trips, ours, floor);
 
     sqlite3_stmt *query = nullptr;
     check(sqlite3_prepare_v2(db,
@@ -225,7 +229,7 @@ void run(int trips)
             { "riepilogo", "--dal", "01/01/2026", "--al", "31/12/2026", "--targa", "ab", "--formato", "csv",
                 "--cartella", dir.path() },
             &cliBytes);
-        report("process: tornevo-cli riepilogo (lines and totals)", trips, cli);
+        report("process: tornevo-cli riepilogo (lines and totals)", trips, cli, floor);
         const double sql = processBest(runs, shell,
             { "-csv", dbPath,
                 "SELECT DataPartenza, DataRientro, Luogo, Veicolo, Targa, LitriTot, KmPercorsi, ImportoTot FROM Viaggi"
@@ -244,9 +248,10 @@ void run(int trips)
     // The window over a log whose trips all fall in one year: every trip listed.
     generate(archive, trips, 1);
     cacheAsReadFromDisk(archive);
+    const double wholeFloor = Bench::Floor::readMs(archive, runs);
     report("summary: whole fleet, one year, every trip listed", trips, Bench::bestOf(runs, [&] {
         summary = CostSummary::compute({ {}, {}, QDate(2025, 1, 1), QDate(2025, 12, 31) });
-    }));
+    }), wholeFloor);
     TfrmMenuRiepCosti menu;
     menu.txtAnno->setText(QStringLiteral("2025"));
     menu.lblDataInizio->setText(QStringLiteral("01/01/2025"));
@@ -261,7 +266,7 @@ void run(int trips)
         listed = window.lstRecords->count();
         window.done(0);
         QApplication::processEvents();
-    }));
+    }), wholeFloor);
     std::printf("%-52s %7d %10d lines\n", "  (lines in the window)", trips, listed);
     std::printf("\n");
 }

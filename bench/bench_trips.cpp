@@ -129,12 +129,12 @@ void run(int records, TfrmServizi &editor)
     }), readFloor);
 
     const ExportSetup &exportSetup = TripExport::setup();
-    QList<QStringList> rows;
-    ExcelExport::collectRows(file, exportSetup, rows);
+    // The rows as the export window holds them, written as it writes them.
+    GridRecords grid(exportSetup.columns, exportSetup.layout);
+    ExcelExport::collectRecords(file, grid);
     const QString xls = ProgramFolder::file(exportSetup.fileName);
     const double written = Bench::bestOf(runs, [&] {
-        ExcelExport::write(xls, exportSetup.sheetName, exportSetup.header, int(rows.size()),
-            [&rows](int row, int column) { return rows.at(row).at(column + 1); });
+        ExcelExport::write(xls, exportSetup.sheetName, exportSetup.header, int(grid.size()), grid, 1);
     });
     report("export: write Viaggi.xls", records, written, Bench::Floor::writeMs(xls, QFile(xls).size(), runs));
     std::printf("\n");

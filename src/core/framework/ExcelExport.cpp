@@ -73,6 +73,53 @@ QString GridRecords::text(int row, int column) const
     return m_shown.at(column) ? m_shown.at(column)(text) : text;
 }
 
+namespace {
+
+// A byte the text rules trim from a field's ends, as Text::trimmed() does on its
+// Windows-1252 reading: controls, the blank, and the code page's five holes.
+bool blankByte(uchar b)
+{
+    return b <= 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
+} // namespace
+
+bool GridRecords::appendHeld(QByteArray &out, int row, int column) const
+{
+    if (row < 0 || row >= size() || column < 0 || column >= m_slots.size())
+        return false;
+    const QList<int> &fields = m_slots.at(column);
+    if (fields.isEmpty() || m_shown.at(column))
+        return false;
+    const Row &held = m_rows.at(size_t(row));
+    const char *bytes = m_chunks.at(size_t(held.chunk)).constData() + held.start;
+    const qsizetype start = out.size();
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const char *p = bytes;
+        for (int f = 0; f < fields.at(i); ++f)
+            p += 1 + quint8(*p);
+        const char *begin = p + 1;
+        const char *end = begin + quint8(*p);
+        while (begin < end && blankByte(uchar(*begin)))
+            ++begin;
+        while (end > begin && blankByte(uchar(end[-1])))
+            --end;
+        if (i > 0)
+            out.append(' ');
+        out.append(begin, end - begin);
+    }
+    // An empty field leaves its joining blank at an end: trimmed as text() does.
+    qsizetype first = start;
+    while (first < out.size() && blankByte(uchar(out.at(first))))
+        ++first;
+    qsizetype last = out.size();
+    while (last > first && blankByte(uchar(out.at(last - 1))))
+        --last;
+    out.truncate(last);
+    out.remove(start, first - start);
+    return true;
+}
+
 void GridRecords::sortByKey()
 {
     std::stable_sort(m_rows.begin(), m_rows.end(), [](const Row &a, const Row &b) { return a.key < b.key; });
@@ -149,6 +196,24 @@ void appendCell(QByteArray &out, const QString &text)
     out += "</td>";
 }
 
+// A cell held as Windows-1252 bytes, already trimmed: only escaped on the way.
+void appendHeldCell(QByteArray &out, const char *bytes, qsizetype size)
+{
+    static constexpr char kOpen[] = "<td style=\"text-align: left;\">";
+    out.append(kOpen, sizeof kOpen - 1);
+    const char *from = bytes;
+    const char *end = bytes + size;
+    for (const char *p = bytes; p < end; ++p) {
+        if (*p != '&' && *p != '<' && *p != '>')
+            continue;
+        out.append(from, p - from);
+        out += *p == '&' ? "&amp;" : *p == '<' ? "&lt;" : "&gt;";
+        from = p + 1;
+    }
+    out.append(from, end - from);
+    out += "</td>";
+}
+
 void appendRow(QByteArray &out, int row, int columns, const std::function<QString(int, int)> &cell)
 {
     out += "<tr>";
@@ -157,17 +222,16 @@ void appendRow(QByteArray &out, int row, int columns, const std::function<QStrin
     out += "</tr>";
 }
 
-// Streams the document in pieces, so a large archive is never held whole.
-template <typename Sink>
-void produce(const QString &sheetName, const QList<HeaderCell> &header, int rowCount,
-    const std::function<QString(int, int)> &cell, Sink &&sink)
+// Streams the document in pieces, so a large archive is never held whole;
+// `appendRow(chunk, row)` adds one row's markup.
+template <typename Rows, typename Sink>
+void produce(const QString &sheetName, const QList<HeaderCell> &header, int rowCount, Rows &&appendRow, Sink &&sink)
 {
     constexpr qsizetype kPiece = 256 * 1024;
     QByteArray chunk = Cp1252::encode(opening(sheetName) + headerRow(header));
     chunk.reserve(kPiece + 64 * 1024);
-    const int columns = int(header.size());
     for (int r = 0; r < rowCount; ++r) {
-        appendRow(chunk, r, columns, cell);
+        appendRow(chunk, r);
         if (chunk.size() > kPiece) {
             sink(chunk);
             chunk.clear();
@@ -234,25 +298,58 @@ QByteArray document(const QString &sheetName, const QList<HeaderCell> &header, i
     const std::function<QString(int, int)> &cell)
 {
     QByteArray bytes;
-    produce(sheetName, header, rowCount, cell, [&bytes](const QByteArray &piece) { bytes += piece; });
+    const int columns = int(header.size());
+    produce(
+        sheetName, header, rowCount, [&](QByteArray &out, int row) { appendRow(out, row, columns, cell); },
+        [&bytes](const QByteArray &piece) { bytes += piece; });
     return bytes;
 }
 
-void write(const QString &path, const QString &sheetName, const QList<HeaderCell> &header, int rowCount,
-    const std::function<QString(int, int)> &cell)
+namespace {
+
+// Written aside and renamed over the old export at the end: a failure on the
+// way leaves the previous file whole. Unbuffered, so every short write is seen
+// here: commit() does not always notice one that happened in a flush.
+template <typename Rows>
+void writeFile(const QString &path, const QString &sheetName, const QList<HeaderCell> &header, int rowCount,
+    Rows &&appendRow)
 {
-    // Written aside and renamed over the old export at the end: a failure on the
-    // way leaves the previous file whole. Unbuffered, so every short write is
-    // seen here: commit() does not always notice one that happened in a flush.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw FileError(file.errorString().toStdString());
-    produce(sheetName, header, rowCount, cell, [&file](const QByteArray &bytes) {
+    produce(sheetName, header, rowCount, appendRow, [&file](const QByteArray &bytes) {
         if (file.write(bytes) != bytes.size())
             throw FileError(file.errorString().toStdString());
     });
     if (!file.commit())
         throw FileError(file.errorString().toStdString());
+}
+
+} // namespace
+
+void write(const QString &path, const QString &sheetName, const QList<HeaderCell> &header, int rowCount,
+    const std::function<QString(int, int)> &cell)
+{
+    const int columns = int(header.size());
+    writeFile(path, sheetName, header, rowCount, [&](QByteArray &out, int row) { appendRow(out, row, columns, cell); });
+}
+
+void write(const QString &path, const QString &sheetName, const QList<HeaderCell> &header, int rowCount,
+    const GridRecords &rows, int firstColumn)
+{
+    const int columns = int(header.size());
+    QByteArray held;
+    writeFile(path, sheetName, header, rowCount, [&](QByteArray &out, int row) {
+        out += "<tr>";
+        for (int c = 0; c < columns; ++c) {
+            held.clear();
+            if (rows.appendHeld(held, row, c + firstColumn))
+                appendHeldCell(out, held.constData(), held.size());
+            else
+                appendCell(out, rows.text(row, c + firstColumn));
+        }
+        out += "</tr>";
+    });
 }
 
 } // namespace ExcelExport

@@ -78,6 +78,10 @@ public:
 
     // The cell's text: the trimmed field texts of the column joined by one blank.
     QString text(int row, int column) const;
+    // The same text as the record holds it, in Windows-1252, appended to `out`;
+    // false (nothing appended) for a column whose text is made by code rather
+    // than held: the row number, the key, or a column with a shown form.
+    bool appendHeld(QByteArray &out, int row, int column) const;
     const QString &key(int row) const { return m_rows.at(size_t(row)).key; }
 
     // Rows ordered by their keys; equal keys keep their order.
@@ -127,6 +131,11 @@ QByteArray document(const QString &sheetName, const QList<HeaderCell> &header, i
 // Excel), and the previous file then stays as it was.
 void write(const QString &path, const QString &sheetName, const QList<HeaderCell> &header, int rowCount,
     const std::function<QString(int row, int column)> &cell);
+// The same file from the grid's records, columns `firstColumn` onwards; rows
+// past the records are written empty. Cells the records hold go out as their
+// bytes, without a round trip through text.
+void write(const QString &path, const QString &sheetName, const QList<HeaderCell> &header, int rowCount,
+    const GridRecords &rows, int firstColumn);
 
 // The same file written a row at a time, for exports too large to hold: rows go
 // to a file written aside, which replaces `path` only on commit(). Every

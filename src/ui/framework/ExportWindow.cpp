@@ -63,6 +63,7 @@ public:
     {
         return m_rows.text(row, column);
     }
+    const GridRecords &records() const { return m_rows; }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -245,8 +246,7 @@ void ExportWindow::cmdEsportaClick()
     const QString path = ProgramFolder::file(m_setup.fileName);
     try {
         // The grid is written as shown, without its row-number column.
-        ExcelExport::write(path, m_setup.sheetName, m_setup.header, rowCount(),
-            [this](int row, int column) { return m_model->text(row, column + 1); });
+        ExcelExport::write(path, m_setup.sheetName, m_setup.header, rowCount(), m_model->records(), 1);
     } catch (const FileError &) {
         Messages::plain(this,
             QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
