@@ -259,6 +259,31 @@ ScanTally exportRows(
     });
 }
 
+// The .xls export of an archive straight from its records: read in batches
+// whose cells go out as the records hold them, as the window writes its grid.
+ScanTally exportHeld(const ExportSetup &setup, ExcelExport::Writer &sheet, qint64 &written)
+{
+    const RecordFile file(ProgramFolder::file(setup.archiveName), layoutBytes(setup.layout));
+    GridRecords batch(setup.columns, setup.layout);
+    const auto send = [&] {
+        try {
+            sheet.rows(batch, 1);
+        } catch (const FileError &) {
+            throw WriteFailed {};
+        }
+        written += batch.size();
+        batch.clear();
+    };
+    const ScanTally tally = file.scan([&](qint64 index, const QByteArray &record) {
+        batch.append(index + 1, record);
+        if (batch.size() >= 4096)
+            send();
+        return RecordFile::Step::Next;
+    });
+    send();
+    return tally;
+}
+
 // The CSV export written a row at a time to a file aside, renamed over the
 // target only when whole.
 class CsvWriter
@@ -390,14 +415,16 @@ int exportArchive(const Arguments &args, const Output &output)
             } catch (const FileError &) {
                 throw WriteFailed {};
             }
-            tally = exportRows(*source, year, [&](const QStringList &cells) {
-                try {
-                    sheet->row(cells);
-                } catch (const FileError &) {
-                    throw WriteFailed {};
-                }
-                ++written;
-            });
+            tally = source->yearly ? exportRows(*source, year,
+                                         [&](const QStringList &cells) {
+                                             try {
+                                                 sheet->row(cells);
+                                             } catch (const FileError &) {
+                                                 throw WriteFailed {};
+                                             }
+                                             ++written;
+                                         })
+                                   : exportHeld(setup, *sheet, written);
             try {
                 sheet->commit();
             } catch (const FileError &) {

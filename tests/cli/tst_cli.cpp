@@ -6,6 +6,9 @@
 #include "costs/CostSummary.h"
 #include "deadlines/Deadlines.h"
 #include "framework/Clock.h"
+#include "framework/ExcelExport.h"
+#include "framework/RecordFile.h"
+#include "fleet/VehicleSearch.h"
 #include "framework/Settings.h"
 
 #include <QDir>
@@ -510,6 +513,14 @@ private slots:
         const QByteArray bytes = sheet.readAll();
         QVERIFY(bytes.startsWith("<html xmlns:o="));
         QVERIFY(bytes.contains("<td style=\"text-align: left;\">Dobl\xf2</td>"));
+        // Byte for byte the document of the grid's cells, as the window writes it.
+        const ExportSetup &setup = VehicleExport::setup();
+        QList<QStringList> rows;
+        ExcelExport::collectRows(
+            RecordFile(folder.file(setup.archiveName), layoutBytes(setup.layout)), setup, rows);
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(bytes, ExcelExport::document(setup.sheetName, setup.header, int(rows.size()),
+                            [&rows](int row, int column) { return rows.at(row).value(column + 1); }));
 
         result = run({ "esporta", "veicoli", "-o", folder.file(QStringLiteral("no/such/dir/x.csv")), "--cartella",
             folder.path() });

@@ -120,6 +120,15 @@ bool GridRecords::appendHeld(QByteArray &out, int row, int column) const
     return true;
 }
 
+void GridRecords::clear()
+{
+    m_rows.clear();
+    if (m_chunks.size() > 1)
+        m_chunks.resize(1);
+    if (!m_chunks.empty())
+        m_chunks.front().resize(0);
+}
+
 void GridRecords::sortByKey()
 {
     std::stable_sort(m_rows.begin(), m_rows.end(), [](const Row &a, const Row &b) { return a.key < b.key; });
@@ -212,6 +221,20 @@ void appendHeldCell(QByteArray &out, const char *bytes, qsizetype size)
     }
     out.append(from, end - from);
     out += "</td>";
+}
+
+// A row of the grid's records; `held` is scratch space kept between rows.
+void appendGridRow(QByteArray &out, QByteArray &held, const GridRecords &rows, int row, int columns, int firstColumn)
+{
+    out += "<tr>";
+    for (int c = 0; c < columns; ++c) {
+        held.resize(0);
+        if (rows.appendHeld(held, row, c + firstColumn))
+            appendHeldCell(out, held.constData(), held.size());
+        else
+            appendCell(out, rows.text(row, c + firstColumn));
+    }
+    out += "</tr>";
 }
 
 void appendRow(QByteArray &out, int row, int columns, const std::function<QString(int, int)> &cell)
@@ -339,17 +362,8 @@ void write(const QString &path, const QString &sheetName, const QList<HeaderCell
 {
     const int columns = int(header.size());
     QByteArray held;
-    writeFile(path, sheetName, header, rowCount, [&](QByteArray &out, int row) {
-        out += "<tr>";
-        for (int c = 0; c < columns; ++c) {
-            held.clear();
-            if (rows.appendHeld(held, row, c + firstColumn))
-                appendHeldCell(out, held.constData(), held.size());
-            else
-                appendCell(out, rows.text(row, c + firstColumn));
-        }
-        out += "</tr>";
-    });
+    writeFile(path, sheetName, header, rowCount,
+        [&](QByteArray &out, int row) { appendGridRow(out, held, rows, row, columns, firstColumn); });
 }
 
 } // namespace ExcelExport
@@ -385,6 +399,16 @@ void Writer::row(const QStringList &cells)
     d->pending += "</tr>";
     if (d->pending.size() > 256 * 1024)
         flush();
+}
+
+void Writer::rows(const GridRecords &rows, int firstColumn)
+{
+    QByteArray held;
+    for (int r = 0; r < int(rows.size()); ++r) {
+        appendGridRow(d->pending, held, rows, r, d->columns, firstColumn);
+        if (d->pending.size() > 256 * 1024)
+            flush();
+    }
 }
 
 void Writer::flush()

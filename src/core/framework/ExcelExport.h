@@ -86,6 +86,8 @@ public:
 
     // Rows ordered by their keys; equal keys keep their order.
     void sortByKey();
+    // No rows; the memory of the first block is kept for the next ones.
+    void clear();
 
 private:
     struct Row {
@@ -149,6 +151,8 @@ public:
 
     // One data row: a cell per header cell, as `document` writes them.
     void row(const QStringList &cells);
+    // Every row of `rows`, columns `firstColumn` onwards, as write() does.
+    void rows(const GridRecords &rows, int firstColumn);
     void commit();
 
 private:
