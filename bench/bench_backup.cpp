@@ -160,14 +160,14 @@ long ownPeakKb()
 
 void report(const char *what, int trips, const Measured &measured, double floorMs)
 {
-    std::printf("%-40s %7d %10.1f ms %7.1f MB peak%s%s\n", what, trips, measured.ms, measured.peakKb / 1024.0,
+    std::printf("%-44s %7d %10.1f ms %7.1f MB peak%s%s\n", what, trips, measured.ms, measured.peakKb / 1024.0,
         Bench::Floor::ratio(measured.ms, floorMs).c_str(), measured.ok ? "" : "  FAILED");
     std::fflush(stdout);
 }
 
 void reportRemoval(const char *what, int records, double ms, double floorMs)
 {
-    std::printf("%-40s %7d %10.1f ms%s\n", what, records, ms, Bench::Floor::ratio(ms, floorMs).c_str());
+    std::printf("%-44s %7d %10.1f ms%s\n", what, records, ms, Bench::Floor::ratio(ms, floorMs).c_str());
     std::fflush(stdout);
 }
 
@@ -187,7 +187,7 @@ void run(const FolderSize &size)
     const qint64 zipBytes = QFileInfo(zip).size();
     report("backup (lock, zip, read back, rename)", size.trips, backup,
         readFloor + Bench::Floor::writeMs(zip, zipBytes, 1));
-    std::printf("%-40s %7d %10.1f MB\n", "  (zip size)", size.trips, zipBytes / 1e6);
+    std::printf("%-44s %7d %10.1f MB\n", "  (zip size)", size.trips, zipBytes / 1e6);
 
     // Restore: the zip read once, every file written once; the undo backup of
     // the data there are is part of it.
@@ -227,7 +227,7 @@ int main(int argc, char *argv[])
         for (int trips : Bench::sizes(argc, argv))
             folders.append({ trips, std::max(1, trips / 10), std::max(1, trips / 100), 100 * 1024 });
     }
-    std::printf("%-40s %7s %13s %15s  (times the floor: reading every file once\n%79s\n", "operation", "trips",
+    std::printf("%-44s %7s %13s %15s  (times the floor: reading every file once\n%83s\n", "operation", "trips",
         "time", "memory", "plus writing as many bytes)");
     for (const FolderSize &size : folders)
         run(size);

@@ -702,7 +702,7 @@ void RecordEditor::cmdEliminaClick()
     }
     if (!Messages::question(this,
             QStringLiteral("Eliminare definitivamente dall'archivio %1 (scheda n. %2)?\n\r\n\rLe schede successive "
-                           "avanzeranno di una posizione.")
+                           "scaleranno di una posizione.")
                 .arg(removalSubject(position, stored))
                 .arg(position)))
         return;

@@ -193,8 +193,7 @@ void setPanelFrame(QFrame *panel, bool overdue)
             .arg(panel->objectName(), overdue ? kOverdue.name() : ShellLook::kOrange.name()));
 }
 
-// A backup control of the header: white with the tiles' border, orange when the
-// pointer or the focus is on it; Tab reaches it, Enter and Space press it.
+// A backup control of the header; Tab reaches it, Enter and Space press it.
 QPushButton *backupButton(const QString &text, const QString &name, QWidget *parent, const QRect &geometry)
 {
     auto *button = new QPushButton(text, parent);
@@ -204,18 +203,25 @@ QPushButton *backupButton(const QString &text, const QString &name, QWidget *par
     button->setFocusPolicy(Qt::StrongFocus);
     button->setAutoDefault(true);
     button->setFont(ShellLook::pixelFont(QStringLiteral("Tahoma"), 13, true));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: #1F3A5F; background: #F0F8FF; border: 2px solid %1;"
-                                         " border-radius: 8px; padding: 2px 8px; }"
-                                         "QPushButton:hover, QPushButton:focus { background: #FDEBD0;"
-                                         " border-color: %2; }"
-                                         "QPushButton:pressed { background: #87CEEB; }")
-            .arg(ShellLook::kTileBorder.name(), ShellLook::kOrange.name()));
+    // Navy with an orange line, as the tiles' captions; the focus gets the
+    // tiles' orange frame.
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: 2px solid %1;"
+                                         " border-bottom: 3px solid %2; border-radius: 6px; padding: 2px 8px; }"
+                                         "QPushButton:hover { background: %3; border-color: %3;"
+                                         " border-bottom-color: %2; }"
+                                         "QPushButton:focus { border: 3px solid %2; }"
+                                         "QPushButton:pressed { background: %4; }")
+            .arg(ShellLook::kNavy.name(), ShellLook::kOrange.name(), ShellLook::kSteel.name(),
+                 ShellLook::kSky.name()));
     return button;
 }
 
-QString megabytes(qint64 bytes)
+// "340 kB", "12,5 MB"
+QString sizeText(qint64 bytes)
 {
-    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1).replace(u'.', u',');
+    if (bytes < 1024 * 1024)
+        return QString::number((bytes + 1023) / 1024) + QStringLiteral(" kB");
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1).replace(u'.', u',') + QStringLiteral(" MB");
 }
 
 }  // namespace
@@ -367,8 +373,8 @@ void TfrmAvvio::btnCopiaClick()
     refreshBackupInfo();
     if (outcome.ok)
         Messages::information(this, QStringLiteral("La copia di sicurezza \u00e8 stata salvata nel file \"%1\".\n\r\n\r"
-                                                   "Dati salvati: %2 MB.")
-                                        .arg(QDir::toNativeSeparators(outcome.path), megabytes(outcome.bytes)));
+                                                   "Dati salvati: %2.")
+                                        .arg(QDir::toNativeSeparators(outcome.path), sizeText(outcome.bytes)));
     else if (outcome.cancelled)
         Messages::information(this, QStringLiteral("La copia di sicurezza \u00e8 stata annullata: nessun file \u00e8 "
                                                    "stato scritto."));

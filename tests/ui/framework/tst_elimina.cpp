@@ -29,7 +29,7 @@ namespace {
 enum class Archive { Vehicles, Drivers, Trips, Appointments };
 
 const QString kQuestion = QStringLiteral("Eliminare definitivamente dall'archivio %1 (scheda n. %2)?\n\r\n\r"
-                                         "Le schede successive avanzeranno di una posizione.");
+                                         "Le schede successive scaleranno di una posizione.");
 
 class SilentSound : public AlertSound
 {

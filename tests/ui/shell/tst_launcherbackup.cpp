@@ -204,9 +204,13 @@ private slots:
             root() + QStringLiteral("/Copie_di_sicurezza/Tornevo_copia_2026-12-13_0930.zip"));
         QCOMPARE(m_messages->shown().size(), 1);
         QCOMPARE(m_messages->lastKind(), Messages::Kind::Information);
+        qint64 bytes = 0;
+        for (const QByteArray &file : before)
+            bytes += file.size();
         QCOMPARE(m_messages->last(),
-            QStringLiteral("La copia di sicurezza \u00e8 stata salvata nel file \"%1\".\n\r\n\rDati salvati: 0,0 MB.")
-                .arg(m_choice));
+            QStringLiteral("La copia di sicurezza \u00e8 stata salvata nel file \"%1\".\n\r\n\rDati salvati: %2 kB.")
+                .arg(m_choice)
+                .arg((bytes + 1023) / 1024));
         QVERIFY(QFileInfo(m_choice).isFile());
         QCOMPARE(launcher().lblUltimaCopia->text(), QStringLiteral("Ultima copia di sicurezza: 13/12/2026 09:30"));
         QVERIFY(!launcher().lblCopiaConsigliata->isVisible());
