@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-WorkProgress::WorkProgress(QWidget *parent, const QString &label, bool cancellable)
+WorkProgress::WorkProgress(QWidget *parent, const QString &label)
     : m_dialog(std::make_unique<QProgressDialog>(label, QStringLiteral("Annulla"), 0, 1000, parent))
 {
     m_dialog->setObjectName(QStringLiteral("dlgAvanzamento"));
@@ -13,8 +13,6 @@ WorkProgress::WorkProgress(QWidget *parent, const QString &label, bool cancellab
     m_dialog->setMinimumDuration(kShowAfterMs);
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
-    if (!cancellable)
-        m_dialog->setCancelButton(nullptr);
     m_dialog->setValue(0);
 }
 

@@ -9,12 +9,13 @@ class QProgressDialog;
 class QWidget;
 
 // The progress window of a long piece of work (a backup, a restore): it
-// appears only when the work lasts more than a second, so a quick one shows
-// nothing, and its "Annulla" button asks the work to stop where it can.
+// appears only once the work has lasted, or by its pace will last, more than a
+// second, so a quick one shows nothing; its "Annulla" button asks the work to
+// stop where it can.
 class WorkProgress
 {
 public:
-    WorkProgress(QWidget *parent, const QString &label, bool cancellable = true);
+    WorkProgress(QWidget *parent, const QString &label);
     ~WorkProgress();
     WorkProgress(const WorkProgress &) = delete;
     WorkProgress &operator=(const WorkProgress &) = delete;
