@@ -60,7 +60,10 @@ void generateFolder(const QString &root, const FolderSize &size)
     ProgramFolder::set(root);
     writeArchive<decltype(SchedaViaggio::make())>(ProgramFolder::file(QString::fromLatin1(SchedaViaggio::kFileName)),
         size.trips, SchedaViaggio::make(), [](auto &trip, int i) {
-            trip.put("DataPartenza", QStringLiteral("%1/%2/2026").arg(1 + i % 28, 2, 10, QLatin1Char('0')).arg(1 + i % 12, 2, 10, QLatin1Char('0')));
+            trip.put("DataPartenza",
+                QStringLiteral("%1/%2/2026")
+                    .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                    .arg(1 + i % 12, 2, 10, QLatin1Char('0')));
             trip.put("Luogo", QStringLiteral("Destinazione %1").arg(i % 977));
             trip.put("Targa", QStringLiteral("AB%1CD").arg(i % 1000, 3, 10, QLatin1Char('0')));
             trip.put("Scopo", QStringLiteral("Consegna della merce al cliente numero %1").arg(i));
@@ -227,8 +230,8 @@ int main(int argc, char *argv[])
         for (int trips : Bench::sizes(argc, argv))
             folders.append({ trips, std::max(1, trips / 10), std::max(1, trips / 100), 100 * 1024 });
     }
-    std::printf("%-44s %7s %13s %15s  (times the floor: reading every file once\n%83s\n", "operation", "trips",
-        "time", "memory", "plus writing as many bytes)");
+    std::printf("%-44s %7s %13s %15s  (times the floor: reading every file once\n%83s\n", "operation", "trips", "time",
+        "memory", "plus writing as many bytes)");
     for (const FolderSize &size : folders)
         run(size);
     std::printf("bench process peak: %.1f MB\n", ownPeakKb() / 1024.0);

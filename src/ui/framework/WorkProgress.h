@@ -12,8 +12,7 @@ class QWidget;
 // appears only once the work has lasted, or by its pace will last, more than a
 // second, so a quick one shows nothing; its "Annulla" button asks the work to
 // stop where it can.
-class WorkProgress
-{
+class WorkProgress {
 public:
     WorkProgress(QWidget *parent, const QString &label);
     ~WorkProgress();

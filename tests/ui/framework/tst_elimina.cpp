@@ -1,8 +1,8 @@
+#include "../trips/TripArchive.h"
 #include "AppointmentArchive.h"
 #include "DriverArchive.h"
 #include "TestSupport.h"
 #include "VehicleArchive.h"
-#include "../trips/TripArchive.h"
 
 #include "drivers/Anagrafica.h"
 #include "fleet/Autoparco.h"
@@ -31,8 +31,7 @@ enum class Archive { Vehicles, Drivers, Trips, Appointments };
 const QString kQuestion = QStringLiteral("Eliminare definitivamente dall'archivio %1 (scheda n. %2)?\n\r\n\r"
                                          "Le schede successive scaleranno di una posizione.");
 
-class SilentSound : public AlertSound
-{
+class SilentSound : public AlertSound {
 public:
     bool play(const QUrl &) override { return true; }
     void stop() override { }
@@ -75,8 +74,7 @@ Q_DECLARE_METATYPE(RecordRemoval::Step)
 // "Elimina" in the four archive editors: the question, the record gone from
 // the bytes on disk, what the sheet shows next, the photos that follow their
 // vehicles, the day's backup and the failures that leave everything as it was.
-class TestElimina : public QObject
-{
+class TestElimina : public QObject {
     Q_OBJECT
 
 private:
@@ -112,8 +110,8 @@ private:
         case Archive::Trips: {
             QList<TripFields> trips;
             for (int n = 1; n <= count; ++n)
-                trips.append(savedTrip(QStringLiteral("0%1/03/2026").arg(n), subject.value.arg(n),
-                    QStringLiteral("AB123CD")));
+                trips.append(
+                    savedTrip(QStringLiteral("0%1/03/2026").arg(n), subject.value.arg(n), QStringLiteral("AB123CD")));
             addTrips(trips);
             m_archive = tripArchive().path();
             m_editor = std::make_unique<TfrmServizi>();

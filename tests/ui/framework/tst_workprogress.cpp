@@ -7,8 +7,7 @@
 
 // The progress window of long work: nothing for work that ends within a second,
 // the window after that, and its Annulla button stopping the work.
-class TestWorkProgress : public QObject
-{
+class TestWorkProgress : public QObject {
     Q_OBJECT
 
 private:

@@ -14,8 +14,8 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QImage>
 #include <QDirIterator>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -70,8 +70,7 @@ QStringList zipsIn(const QString &folder)
 
 // The launcher's backup and restore, driven as a clerk drives them: the
 // controls, the dialogs answered, the messages, the files on disk.
-class TestLauncherBackup : public QObject
-{
+class TestLauncherBackup : public QObject {
     Q_OBJECT
 
 private:
@@ -162,9 +161,9 @@ private slots:
                  static_cast<QWidget *>(launcher().btnRipristina), static_cast<QWidget *>(launcher().lblUltimaCopia),
                  static_cast<QWidget *>(launcher().lblCopiaConsigliata) }) {
             QVERIFY2(header->rect().contains(control->geometry()), qPrintable(control->objectName()));
-            for (QWidget *picture : { static_cast<QWidget *>(launcher().imgTitolo),
-                     static_cast<QWidget *>(launcher().imgScopo), static_cast<QWidget *>(launcher().imgInfo),
-                     static_cast<QWidget *>(launcher().imgGuida) })
+            for (QWidget *picture :
+                { static_cast<QWidget *>(launcher().imgTitolo), static_cast<QWidget *>(launcher().imgScopo),
+                    static_cast<QWidget *>(launcher().imgInfo), static_cast<QWidget *>(launcher().imgGuida) })
                 QVERIFY2(!picture->geometry().intersects(control->geometry()), qPrintable(control->objectName()));
         }
         QVERIFY(!launcher().btnCopia->geometry().intersects(launcher().btnRipristina->geometry()));
