@@ -35,6 +35,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 #include <functional>
@@ -317,7 +318,6 @@ void TfrmAvvio::buildBackupControls(QWidget *header)
 {
     lblUltimaCopia = new QLabel(header);
     lblUltimaCopia->setObjectName(QStringLiteral("lblUltimaCopia"));
-    lblUltimaCopia->setGeometry(48, 10, 156, 46);
     lblUltimaCopia->setWordWrap(true);
     lblUltimaCopia->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblUltimaCopia->setFont(ShellLook::pixelFont(QStringLiteral("Tahoma"), 12, false));
@@ -325,7 +325,6 @@ void TfrmAvvio::buildBackupControls(QWidget *header)
 
     lblCopiaConsigliata = new QLabel(header);
     lblCopiaConsigliata->setObjectName(QStringLiteral("lblCopiaConsigliata"));
-    lblCopiaConsigliata->setGeometry(48, 58, 156, 34);
     lblCopiaConsigliata->setWordWrap(true);
     lblCopiaConsigliata->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblCopiaConsigliata->setFont(ShellLook::pixelFont(QStringLiteral("Tahoma"), 11, true));
@@ -351,6 +350,13 @@ void TfrmAvvio::refreshBackupInfo()
             ? kBackupAdvice
             : QStringLiteral("Si consiglia di eseguirne una ora."));
     lblCopiaConsigliata->setVisible(suggested);
+    // The advice goes right under the text, as many lines as that takes, down
+    // to the header's line of purpose.
+    const QRect area(48, 10, 156, 82);
+    const int textHeight = std::min(lblUltimaCopia->heightForWidth(area.width()), area.height());
+    lblUltimaCopia->setGeometry(area.left(), area.top(), area.width(), textHeight);
+    const int adviceTop = area.top() + textHeight + 4;
+    lblCopiaConsigliata->setGeometry(area.left(), adviceTop, area.width(), std::max(0, area.bottom() + 1 - adviceTop));
 }
 
 void TfrmAvvio::btnCopiaClick()

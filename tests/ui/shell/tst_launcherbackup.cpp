@@ -146,6 +146,13 @@ private slots:
         QCOMPARE(launcher().lblCopiaConsigliata->isVisible(), advised);
         if (advised && !last.isEmpty())
             QCOMPARE(launcher().lblCopiaConsigliata->text(), TfrmAvvio::kBackupAdvice);
+        // Every line shows whole, the advice under the text.
+        for (QLabel *label : { launcher().lblUltimaCopia, launcher().lblCopiaConsigliata }) {
+            if (label->isVisible())
+                QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(label->objectName()));
+        }
+        if (advised)
+            QVERIFY(launcher().lblCopiaConsigliata->y() > launcher().lblUltimaCopia->geometry().bottom());
     }
 
     void controlsLookLikeEachOtherAndTabReachesThem()
