@@ -203,10 +203,13 @@ HelpTopic launcherOverview()
                        "Registro_Viaggi.pro, gli scadenzari annuali (per esempio 2026.sca), la cartella Autoparco "
                        "con le foto dei veicoli, la cartella Documenti_Allegati con i file allegati, i fogli di "
                        "Excel esportati e il file della password."),
-        QStringLiteral("Per la stessa ragione copiare l'intera cartella del programma, per esempio su una chiavetta "
-                       "USB, è anche il modo di fare la copia di sicurezza di tutti gli archivi; per ripristinarli "
-                       "basta ricopiare la cartella al suo posto. Si consiglia di fare la copia regolarmente, a "
-                       "programma chiuso."),
+        QStringLiteral("Il pulsante Copia di sicurezza della schermata principale salva in un unico file .zip gli "
+                       "archivi, gli scadenzari, le foto, i documenti allegati, la password e le impostazioni, anche "
+                       "mentre il programma è in uso; accanto ai pulsanti è indicata la data dell'ultima copia, e "
+                       "dopo 7 giorni senza copie il programma consiglia di farne una. Ripristina copia riporta la "
+                       "cartella allo stato di una copia, dopo aver salvato i dati attuali in una copia a parte che "
+                       "permette di annullare il ripristino. Prima della prima eliminazione di una scheda di ogni "
+                       "giorno il programma esegue da sé una copia nella cartella Copie_di_sicurezza."),
 
         // Password
         QStringLiteral("L'accesso al programma è protetto da una password, chiesta a ogni avvio nella finestra di "

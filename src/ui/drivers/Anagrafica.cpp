@@ -399,6 +399,13 @@ void TfrmAnagrafica::afterNewRecord()
     txtProv->setEditText(QString());
 }
 
+QString TfrmAnagrafica::removalSubject(qint64 position, const QByteArray &record) const
+{
+    const QString name = storedText(record, "Conducente");
+    return name.isEmpty() ? RecordEditor::removalSubject(position, record)
+                          : QStringLiteral("il conduttore %1").arg(name);
+}
+
 void TfrmAnagrafica::cmdImportaClick() { TfrmTrovaAutomezzi::run(this, callerTag()); }
 
 void TfrmAnagrafica::cmdFerieClick() { TfrmListaConduttori::run(DriverLists::Kind::Ferie, this); }

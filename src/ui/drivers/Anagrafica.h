@@ -58,6 +58,7 @@ public:
 
 protected:
     void afterNewRecord() override;
+    QString removalSubject(qint64 position, const QByteArray &record) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -361,6 +361,19 @@ bool TfrmAutoparco::checkBeforeWrite()
 
 void TfrmAutoparco::afterNewRecord() { showPlaceholder(); }
 
+QString TfrmAutoparco::removalSubject(qint64 position, const QByteArray &record) const
+{
+    const QString plate = storedText(record, "Targa");
+    return plate.isEmpty() ? RecordEditor::removalSubject(position, record)
+                           : QStringLiteral("il veicolo targato %1").arg(plate);
+}
+
+std::optional<RecordRemoval::PositionalFiles> TfrmAutoparco::positionalFiles() const
+{
+    // Each remaining vehicle keeps its own photo.
+    return VehiclePhotos::positionalFiles();
+}
+
 void TfrmAutoparco::afterDuplicate() { showPlaceholder(); }
 
 void TfrmAutoparco::btnCaricaFotoClick()

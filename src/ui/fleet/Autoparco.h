@@ -54,6 +54,8 @@ protected:
     bool storeBesideRecord() override;
     bool checkBeforeWrite() override;
     void afterNewRecord() override;
+    QString removalSubject(qint64 position, const QByteArray &record) const override;
+    std::optional<RecordRemoval::PositionalFiles> positionalFiles() const override;
     void afterDuplicate() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -6,10 +6,12 @@
 #include "FieldEdit.h"
 #include "Messages.h"
 #include "Pictures.h"
+#include "WorkProgress.h"
 
 #include "framework/ProgramFolder.h"
 #include "framework/Text.h"
 #include "framework/Guida.h"
+#include "shell/Backup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -66,6 +68,10 @@ private:
 const QString RecordEditor::kReadyHint = QStringLiteral("Pronto per registrare una nuova scheda...");
 const QString RecordEditor::kEmptyArchive = QStringLiteral("L'archivio non contiene nessuna scheda.");
 const QString RecordEditor::kSaveChangesQuestion = QStringLiteral("Salvare le modifiche alla scheda corrente?");
+const QString RecordEditor::kNothingToRemove
+    = QStringLiteral("Attenzione: la scheda corrente non \u00e8 in archivio e non pu\u00f2 essere eliminata.\n\r\n\r"
+                     "Per eliminare una scheda visualizzarla prima con i pulsanti di scorrimento o con Trova.");
+const QString RecordEditor::kRemovedHint = QStringLiteral("La scheda \u00e8 stata eliminata dall'archivio.");
 
 RecordEditor::RecordEditor(Config config, QWidget *parent) : AppWindow(parent), m_config(std::move(config))
 {
@@ -117,7 +123,9 @@ RecordEditor::RecordEditor(Config config, QWidget *parent) : AppWindow(parent), 
         QStringLiteral("Trova una scheda in archivio."), kButtonSize);
     cmdFile = makeButton(QStringLiteral("cmdFile"), QStringLiteral(":/framework/allega.svg"),
         QStringLiteral("Allega file alla scheda."), kButtonSize);
-    for (QWidget *w : { cmdNuovo, cmdDuplica, cmdSalva, cmdTrova, cmdFile })
+    cmdElimina = makeButton(QStringLiteral("cmdElimina"), QStringLiteral(":/framework/elimina.svg"),
+        QStringLiteral("Elimina la scheda corrente dall'archivio (Ctrl+Canc)."), kButtonSize);
+    for (QWidget *w : { cmdNuovo, cmdDuplica, cmdSalva, cmdTrova, cmdFile, cmdElimina })
         group->addWidget(w);
 
     group = makeGroup(toolbar)->layout();
@@ -181,6 +189,7 @@ RecordEditor::RecordEditor(Config config, QWidget *parent) : AppWindow(parent), 
     connect(cmdSalva, &QToolButton::clicked, this, &RecordEditor::cmdSalvaClick);
     connect(cmdTrova, &QToolButton::clicked, this, [this]() { cmdTrovaClick(); });
     connect(cmdFile, &QToolButton::clicked, this, [this]() { cmdFileClick(); });
+    connect(cmdElimina, &QToolButton::clicked, this, &RecordEditor::cmdEliminaClick);
     connect(cmdAnteprima, &QToolButton::clicked, this, [this]() { cmdAnteprimaClick(); });
     connect(cmdStampa, &QToolButton::clicked, this, [this]() { cmdStampaClick(); });
     connect(cmdPrimo, &QToolButton::clicked, this, &RecordEditor::cmdPrimoClick);
@@ -207,6 +216,7 @@ void RecordEditor::buildKeys()
         { QKeySequence(Qt::CTRL | Qt::Key_S), cmdSalva },
         { QKeySequence(Qt::CTRL | Qt::Key_N), cmdNuovo },
         { QKeySequence(Qt::CTRL | Qt::Key_F), cmdTrova },
+        { QKeySequence(Qt::CTRL | Qt::Key_Delete), cmdElimina },
         { QKeySequence(Qt::Key_PageUp), cmdIndietro },
         { QKeySequence(Qt::Key_PageDown), cmdAvanti },
         { QKeySequence(Qt::CTRL | Qt::Key_Home), cmdPrimo },
@@ -658,6 +668,92 @@ bool RecordEditor::save()
         return false;
     }
 }
+
+QString RecordEditor::storedText(const QByteArray &record, std::string_view field) const
+{
+    const std::size_t index = indexOf(field);
+    if (record.size() < m_recordSize)
+        return {};
+    return Text::trimmed(ShortString::get(record, m_offsets[index], m_config.fields[index].width));
+}
+
+QString RecordEditor::removalSubject(qint64 position, const QByteArray &) const
+{
+    return QStringLiteral("la scheda n. %1").arg(position);
+}
+
+void RecordEditor::cmdEliminaClick()
+{
+    // The question names the record as the archive holds it, which is what goes.
+    qint64 position = 0;
+    QByteArray stored;
+    try {
+        position = shownPosition();
+        const RecordFile file = recordFile();
+        if (position > 0 && position <= file.count())
+            stored = file.read(position - 1);
+    } catch (const FileError &) {
+        Messages::error(this, RecordFile::accessMessage());
+        return;
+    }
+    if (stored.isEmpty()) {
+        Messages::warning(this, kNothingToRemove);
+        return;
+    }
+    if (!Messages::question(this,
+            QStringLiteral("Eliminare definitivamente dall'archivio %1 (scheda n. %2)?\n\r\n\rLe schede successive "
+                           "scaleranno di una posizione.")
+                .arg(removalSubject(position, stored))
+                .arg(position)))
+        return;
+
+    // The first removal of a day is preceded by a backup, so a restore can
+    // bring the record back.
+    QString error;
+    bool backedUp = false;
+    {
+        WorkProgress progress(this, QStringLiteral("Copia di sicurezza prima dell'eliminazione in corso..."));
+        backedUp = Backup::beforeRemoval(&error, progress.callback());
+    }
+    if (!backedUp) {
+        Messages::error(this, error);
+        return;
+    }
+
+    const RecordFile file = recordFile();
+    const std::optional<RecordRemoval::PositionalFiles> files = positionalFiles();
+    try {
+        RecordRemoval::remove(file, position - 1, files ? &*files : nullptr);
+    } catch (const FileError &) {
+        // Once decided, a removal is finished by the next opening of the archive.
+        if (!RecordRemoval::pending(file.path())) {
+            Messages::error(this,
+                QStringLiteral("Attenzione: non \u00e8 stato possibile eliminare la scheda dall'archivio.\n\r\n\r"
+                               "L'archivio \u00e8 rimasto com'era. Verificare che non sia in uso da un'altra copia "
+                               "del programma e di possedere i privilegi di scrittura nella cartella del "
+                               "programma."));
+            return;
+        }
+    }
+    afterRecordRemoved();
+    try {
+        const qint64 count = file.count();
+        if (RecordRemoval::pending(file.path()))
+            throw FileError("removal not finished");
+        if (count == 0) {
+            newRecord();
+        } else {
+            const qint64 shown = std::min(position, count);
+            loadRecord(shown, file.read(shown - 1));
+        }
+        panInfo->setText(kRemovedHint);
+    } catch (const FileError &) {
+        newRecord();
+        Messages::error(this, RecordFile::accessMessage());
+    }
+}
+
+void RecordEditor::archivesReplaced() { newRecord(); }
 
 void RecordEditor::cmdPrimoClick() { page(Step::First); }
 

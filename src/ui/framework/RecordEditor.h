@@ -5,6 +5,7 @@
 #include "framework/HelpTopic.h"
 #include "framework/RecordFile.h"
 #include "framework/RecordLayout.h"
+#include "framework/RecordRemoval.h"
 
 #include <QList>
 #include <QSize>
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -85,6 +87,9 @@ public:
     void cmdNuovoClick();
     void cmdDuplicaClick();
     void cmdSalvaClick();
+    // Takes the shown record out of the archive, once confirmed; the sheet then
+    // shows the record that took its place, or a new sheet when none is left.
+    void cmdEliminaClick();
     void cmdPrimoClick();
     void cmdIndietroClick();
     void cmdAvantiClick();
@@ -103,6 +108,7 @@ public:
     QToolButton *cmdSalva = nullptr;
     QToolButton *cmdTrova = nullptr;
     QToolButton *cmdFile = nullptr;
+    QToolButton *cmdElimina = nullptr;
     QToolButton *cmdAnteprima = nullptr;
     QToolButton *cmdStampa = nullptr;
     QToolButton *cmdPrimo = nullptr;
@@ -118,6 +124,12 @@ public:
     static const QString kReadyHint;
     static const QString kEmptyArchive;
     static const QString kSaveChangesQuestion;
+    static const QString kNothingToRemove;
+    static const QString kRemovedHint;
+
+    // The archives were replaced under the window (a restore): the sheet starts
+    // again empty, without asking about what it held.
+    void archivesReplaced();
 
 protected:
     // The area between the toolbar and the hint bar, where the fields go.
@@ -157,6 +169,17 @@ protected:
     // to stop the save, having said why.
     virtual bool beforeSave() { return true; }
     virtual bool checkBeforeWrite() { return true; }
+    // How the removal's question names a stored record ("il veicolo targato
+    // AB123CD"); by default its position.
+    virtual QString removalSubject(qint64 position, const QByteArray &record) const;
+    // The files named after the records' positions, which follow their records
+    // when one is removed; none by default.
+    virtual std::optional<RecordRemoval::PositionalFiles> positionalFiles() const { return std::nullopt; }
+    // After a removal, before the sheet shows the record that took its place.
+    virtual void afterRecordRemoved() { }
+    // A field of a stored record, trimmed.
+    QString storedText(const QByteArray &record, std::string_view field) const;
+
     // The date picker's caller tag for a date field; "<caller tag>_<field in small letters>".
     virtual QString dateTag(const FieldDef &field) const;
 

@@ -35,6 +35,16 @@ QWidget *find(const QString &name)
     return windows().value(name);
 }
 
+QList<QWidget *> all()
+{
+    QList<QWidget *> built;
+    for (const QPointer<QWidget> &window : std::as_const(windows())) {
+        if (window)
+            built.append(window);
+    }
+    return built;
+}
+
 void clear() { windows().clear(); }
 
 void setPendingBuild(std::function<void()> build) { pendingBuild() = std::move(build); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -12,6 +13,8 @@ namespace WindowRegistry {
 
 void add(const QString &name, QWidget *window);
 QWidget *find(const QString &name);
+// The windows built so far (without building the pending ones).
+QList<QWidget *> all();
 void clear();
 
 // Windows that start-up has not built yet: the first find() builds them (once)

@@ -466,6 +466,15 @@ void TfrmScadenzario::afterNewRecord()
     fieldEdit("Costo")->setText(QStringLiteral("0,00"));
 }
 
+QString TfrmScadenzario::removalSubject(qint64 position, const QByteArray &record) const
+{
+    const QString date = storedText(record, "Data");
+    if (date.isEmpty())
+        return RecordEditor::removalSubject(position, record);
+    const QString time = storedText(record, "Ora");
+    return QStringLiteral("l'appuntamento del ") + date + (time.isEmpty() ? QString() : QStringLiteral(" alle ") + time);
+}
+
 void TfrmScadenzario::afterDuplicate()
 {
     lblAnno->setText(QFileInfo(lblFile->text()).completeBaseName());

@@ -78,6 +78,7 @@ public:
 
 protected:
     void afterNewRecord() override;
+    QString removalSubject(qint64 position, const QByteArray &record) const override;
     void afterDuplicate() override;
     bool beforeSave() override;
     bool checkBeforeWrite() override;

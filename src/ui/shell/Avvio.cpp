@@ -3,6 +3,11 @@
 #include "deadlines/Deadlines.h"
 #include "deadlines/ListaScadenze.h"
 #include "framework/Clock.h"
+#include "framework/FileDialogs.h"
+#include "framework/Messages.h"
+#include "framework/RecordEditor.h"
+#include "framework/WorkProgress.h"
+#include "shell/Backup.h"
 #include "framework/Guida.h"
 #include "framework/Settings.h"
 #include "Info.h"
@@ -18,6 +23,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QFrame>
@@ -29,6 +35,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 #include <functional>
@@ -187,7 +194,45 @@ void setPanelFrame(QFrame *panel, bool overdue)
             .arg(panel->objectName(), overdue ? kOverdue.name() : ShellLook::kOrange.name()));
 }
 
+// A backup control of the header; Tab reaches it, Enter and Space press it.
+QPushButton *backupButton(const QString &text, const QString &name, QWidget *parent, const QRect &geometry)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setAutoDefault(true);
+    button->setFont(ShellLook::pixelFont(QStringLiteral("Tahoma"), 13, true));
+    // Navy with an orange line, as the tiles' captions; the focus gets the
+    // tiles' orange frame.
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: 2px solid %1;"
+                                         " border-bottom: 3px solid %2; border-radius: 6px; padding: 2px 8px; }"
+                                         "QPushButton:hover { background: %3; border-color: %3;"
+                                         " border-bottom-color: %2; }"
+                                         "QPushButton:focus { border: 3px solid %2; }"
+                                         "QPushButton:pressed { background: %4; }")
+            .arg(ShellLook::kNavy.name(), ShellLook::kOrange.name(), ShellLook::kSteel.name(),
+                 ShellLook::kSky.name()));
+    return button;
+}
+
+// "340 kB", "12,5 MB"
+QString sizeText(qint64 bytes)
+{
+    if (bytes < 1024 * 1024)
+        return QString::number((bytes + 1023) / 1024) + QStringLiteral(" kB");
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1).replace(u'.', u',') + QStringLiteral(" MB");
+}
+
 }  // namespace
+
+const QString TfrmAvvio::kBackupTitle = QStringLiteral("Copia di sicurezza");
+const QString TfrmAvvio::kRestoreTitle = QStringLiteral("Ripristina copia di sicurezza");
+const QString TfrmAvvio::kBackupFilter = QStringLiteral("Copia di sicurezza di Tornevo (*.zip)|*.zip");
+const QString TfrmAvvio::kBackupAdvice
+    = QStringLiteral("Oltre %1 giorni fa: si consiglia una nuova copia.")
+          .arg(Backup::kSuggestAfterDays);
 
 TfrmAvvio::TfrmAvvio(QWidget *parent) : QWidget(parent, Qt::Window)
 {
@@ -218,6 +263,8 @@ TfrmAvvio::TfrmAvvio(QWidget *parent) : QWidget(parent, Qt::Window)
     addTile(QStringLiteral("07"), QStringLiteral("frmScadenzario"), 8, 376, &imgApp07, &btnApp07);
     addTile(QStringLiteral("06"), QStringLiteral("frmServizi"), 337, 376, &imgApp06, &btnApp06);
     addTile(QStringLiteral("08"), QStringLiteral("frmMenuRiepCosti"), 666, 376, &imgApp08, &btnApp08);
+    // After the tiles, so Tab comes to them after the last tile.
+    buildBackupControls(header);
 
     auto *footer = new WhiteBand(QStringLiteral("shpPiede"), panContainer, QRect(8, 612, 978, 70));
     imgAutore = picture(QStringLiteral("maker-icon.svg"), QStringLiteral("imgAutore"), footer, QRect(10, 10, 23, 22));
@@ -265,6 +312,120 @@ void TfrmAvvio::buildDuePanels()
     btnAvvisoAppuntamenti->setToolTip(QStringLiteral("Apri l'elenco delle scadenze imminenti"));
     connect(btnAvvisoAppuntamenti, &QPushButton::clicked, this, &TfrmAvvio::openImminent);
     lblAppuntamentiIlleggibili = unreadableLabel(QStringLiteral("lblAppuntamentiIlleggibili"), pnlAppuntamenti);
+}
+
+void TfrmAvvio::buildBackupControls(QWidget *header)
+{
+    lblUltimaCopia = new QLabel(header);
+    lblUltimaCopia->setObjectName(QStringLiteral("lblUltimaCopia"));
+    lblUltimaCopia->setWordWrap(true);
+    lblUltimaCopia->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblUltimaCopia->setFont(ShellLook::pixelFont(QStringLiteral("Tahoma"), 12, false));
+    lblUltimaCopia->setStyleSheet(QStringLiteral("color: #1F3A5F; background: transparent;"));
+
+    lblCopiaConsigliata = new QLabel(header);
+    lblCopiaConsigliata->setObjectName(QStringLiteral("lblCopiaConsigliata"));
+    lblCopiaConsigliata->setWordWrap(true);
+    lblCopiaConsigliata->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblCopiaConsigliata->setFont(ShellLook::pixelFont(QStringLiteral("Tahoma"), 11, true));
+    lblCopiaConsigliata->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ShellLook::kOrange.name()));
+    lblCopiaConsigliata->hide();
+
+    btnCopia = backupButton(QStringLiteral("Copia di sicurezza"), QStringLiteral("btnCopia"), header,
+                            QRect(776, 14, 156, 32));
+    btnCopia->setToolTip(QStringLiteral("Salva tutti gli archivi, le fotografie, i documenti allegati e le "
+                                        "impostazioni in un unico file .zip"));
+    btnRipristina = backupButton(QStringLiteral("Ripristina copia"), QStringLiteral("btnRipristina"), header,
+                                 QRect(776, 54, 156, 32));
+    btnRipristina->setToolTip(QStringLiteral("Sostituisce i dati del programma con quelli di una copia di sicurezza"));
+    connect(btnCopia, &QPushButton::clicked, this, &TfrmAvvio::btnCopiaClick);
+    connect(btnRipristina, &QPushButton::clicked, this, &TfrmAvvio::btnRipristinaClick);
+}
+
+void TfrmAvvio::refreshBackupInfo()
+{
+    lblUltimaCopia->setText(Backup::lastBackupText());
+    const bool suggested = Backup::backupSuggested(Clock::now());
+    lblCopiaConsigliata->setText(Backup::lastBackup().isValid()
+            ? kBackupAdvice
+            : QStringLiteral("Si consiglia di eseguirne una ora."));
+    lblCopiaConsigliata->setVisible(suggested);
+    // The advice goes right under the text, as many lines as that takes, down
+    // to the header's line of purpose.
+    const QRect area(48, 10, 156, 82);
+    const int textHeight = std::min(lblUltimaCopia->heightForWidth(area.width()), area.height());
+    lblUltimaCopia->setGeometry(area.left(), area.top(), area.width(), textHeight);
+    const int adviceTop = area.top() + textHeight + 4;
+    lblCopiaConsigliata->setGeometry(area.left(), adviceTop, area.width(), std::max(0, area.bottom() + 1 - adviceTop));
+}
+
+void TfrmAvvio::btnCopiaClick()
+{
+    const QString folder = Backup::defaultFolder();
+    QDir().mkpath(folder);
+    const QString target = FileDialogs::saveFile(this, kBackupTitle, kBackupFilter,
+                                                 QDir(folder).filePath(Backup::defaultFileName(Clock::now())));
+    if (target.isEmpty())
+        return;
+    if (const auto refused = Backup::targetRefusal(target)) {
+        Messages::warning(this, QStringLiteral("Attenzione: ") + *refused);
+        return;
+    }
+    Backup::Outcome outcome;
+    {
+        WorkProgress progress(this, QStringLiteral("Copia di sicurezza in corso..."));
+        outcome = Backup::create(target, progress.callback());
+    }
+    refreshBackupInfo();
+    if (outcome.ok)
+        Messages::information(this, QStringLiteral("La copia di sicurezza \u00e8 stata salvata nel file \"%1\".\n\r\n\r"
+                                                   "Dati salvati: %2.")
+                                        .arg(QDir::toNativeSeparators(outcome.path), sizeText(outcome.bytes)));
+    else if (outcome.cancelled)
+        Messages::information(this, QStringLiteral("La copia di sicurezza \u00e8 stata annullata: nessun file \u00e8 "
+                                                   "stato scritto."));
+    else
+        Messages::error(this, outcome.error);
+}
+
+void TfrmAvvio::btnRipristinaClick()
+{
+    const QString zip = FileDialogs::openFile(this, kRestoreTitle, kBackupFilter);
+    if (zip.isEmpty())
+        return;
+    if (!Messages::question(this,
+                            QStringLiteral("Ripristinare la copia di sicurezza \"%1\"?\n\r\n\rGli archivi dei veicoli, "
+                                           "dei conduttori, dei viaggi e dello scadenzario, le fotografie dei veicoli, "
+                                           "i documenti allegati, la password e le impostazioni saranno sostituiti da "
+                                           "quelli della copia. I dati attuali saranno prima salvati in una copia di "
+                                           "sicurezza, che permette di annullare il ripristino.")
+                                .arg(QDir::toNativeSeparators(zip))))
+        return;
+    Backup::Restored restored;
+    {
+        WorkProgress progress(this, QStringLiteral("Ripristino della copia di sicurezza in corso..."));
+        restored = Backup::restore(zip, progress.callback());
+    }
+    // A restore stopped part-way has changed files too: the windows read them again.
+    if (!restored.refused && !restored.cancelled)
+        reloadWindows();
+    refreshBackupInfo();
+    if (restored.ok)
+        Messages::information(this, restored.summary());
+    else if (restored.cancelled)
+        Messages::information(this, QStringLiteral("Il ripristino \u00e8 stato annullato: nessun dato \u00e8 stato "
+                                                   "modificato."));
+    else
+        Messages::error(this, restored.error);
+}
+
+void TfrmAvvio::reloadWindows()
+{
+    for (QWidget *window : WindowRegistry::all()) {
+        if (auto *editor = qobject_cast<RecordEditor *>(window))
+            editor->archivesReplaced();
+    }
+    refreshDue();
 }
 
 void TfrmAvvio::refreshDue()
@@ -326,6 +487,7 @@ void TfrmAvvio::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // Counted once the launcher has painted, so the counts never hold it back.
     m_countPending = true;
+    refreshBackupInfo();
     update();
 }
 

@@ -52,8 +52,26 @@ public:
     QPushButton *btnAvvisoAppuntamenti = nullptr;
     QLabel *lblAppuntamentiIlleggibili = nullptr;
 
+    // The backup of the program folder's data and its restore, over the
+    // header's right side; on its left, when the last backup was made and, after
+    // a week without one, the advice to make one.
+    QPushButton *btnCopia = nullptr;
+    QPushButton *btnRipristina = nullptr;
+    QLabel *lblUltimaCopia = nullptr;
+    QLabel *lblCopiaConsigliata = nullptr;
+
     // Counts again now (done by itself after each showing has painted).
     void refreshDue();
+    // Says again when the last backup was made (done at each showing).
+    void refreshBackupInfo();
+
+    void btnCopiaClick();
+    void btnRipristinaClick();
+
+    static const QString kBackupTitle;
+    static const QString kRestoreTitle;
+    static const QString kBackupFilter;
+    static const QString kBackupAdvice;
 
 signals:
     // The counts have been taken and shown.
@@ -75,6 +93,10 @@ private:
     void imgAutoreClick();
     void imgSitoClick();
     void buildDuePanels();
+    void buildBackupControls(QWidget *header);
+    // Every window built so far that shows an archive starts again from the
+    // restored files.
+    void reloadWindows();
     void placeDuePanel(QFrame *panel);
     void openDueList(int kind);
     void openImminent();

@@ -352,6 +352,20 @@ void TfrmServizi::afterNewRecord()
     chkInCorso->setChecked(false);
 }
 
+QString TfrmServizi::removalSubject(qint64 position, const QByteArray &record) const
+{
+    const QString date = storedText(record, "DataPartenza");
+    const QString place = storedText(record, "Luogo");
+    if (date.isEmpty() && place.isEmpty())
+        return RecordEditor::removalSubject(position, record);
+    QString subject = QStringLiteral("il viaggio");
+    if (!date.isEmpty())
+        subject += QStringLiteral(" del ") + date;
+    if (!place.isEmpty())
+        subject += QStringLiteral(" a ") + place;
+    return subject;
+}
+
 void TfrmServizi::afterDuplicate() { proposeDeparture(); }
 
 void TfrmServizi::focusFirstField() { fieldControl("DataRientro")->setFocus(); }

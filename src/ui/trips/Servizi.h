@@ -42,6 +42,7 @@ public:
 
 protected:
     void afterNewRecord() override;
+    QString removalSubject(qint64 position, const QByteArray &record) const override;
     void afterDuplicate() override;
     void focusFirstField() override;
     bool beforeSave() override;
