@@ -1,9 +1,11 @@
 // Peak memory and time of `tornevo-cli esporta viaggi` on generated trip logs,
-// to CSV and to .xls: the export streams its rows, so the peak should stay flat
-// (well under 64 MB) however large the archive. Sizes as arguments, for example
+// to CSV, to .xls and to .xlsx: the export streams its rows, so the peak should
+// stay flat (well under 64 MB) however large the archive. Each line ends with
+// how many times its floor the export took: one read of the archive plus
+// writing as many bytes as the exported file holds, aside and renamed. Sizes
+// as arguments, for example
 //   build-bench/bench/bench_export 100000 1000000
-// (a million trips is a 3.4 GB archive in the temporary folder). Only the core
-// and the command line are needed, so a Release tree builds quickly:
+// (a million trips is a 3.4 GB archive in the temporary folder):
 //   cmake --build build-bench --target bench_export
 //
 // Measured on a Release build (2 shared cores), peak resident memory of the
@@ -15,6 +17,8 @@
 //   1 000 000  xls    3378 MB      ~48000       12.7
 // (holding every row, the same export peaked at about 206 MB for 100 000 trips
 // and 1.5 GB for 1.27 million records).
+#include "BenchSupport.h"
+
 #include "framework/Text.h"
 #include "trips/SchedaViaggio.h"
 
@@ -133,17 +137,23 @@ int main(int argc, char *argv[])
         sizes.append(QString::fromLocal8Bit(argv[i]).toInt());
     if (sizes.isEmpty())
         sizes = { 1000, 10000, 100000 };
-    std::printf("%10s  %6s  %10s  %12s  %10s\n", "viaggi", "file", "archivio", "tempo (ms)", "picco (MB)");
+    std::printf("%10s  %6s  %10s  %10s  %12s  %10s\n", "viaggi", "file", "archivio", "esportato", "tempo (ms)",
+        "picco (MB)");
     for (const int count : sizes) {
         QTemporaryDir folder;
         const QString archive = folder.filePath(QString::fromLatin1(SchedaViaggio::kFileName));
         generateArchive(archive, count);
-        for (const char *extension : { "csv", "xls" }) {
+        const double readFloor = Bench::Floor::readMs(archive, 3);
+        for (const char *extension : { "csv", "xls", "xlsx" }) {
             const QString target = folder.filePath(QStringLiteral("viaggi.") + QLatin1String(extension));
-            const Outcome run = runMeasured(QCoreApplication::applicationFilePath(), { QStringLiteral(TORNEVO_CLI), QStringLiteral("esporta"),
-                QStringLiteral("viaggi"), QStringLiteral("-o"), target, QStringLiteral("--cartella"), folder.path() });
-            std::printf("%10d  %6s  %7.0f MB  %12.0f  %10.1f%s\n", count, extension,
-                QFileInfo(archive).size() / 1e6, run.ms, run.peakKb / 1024.0, run.status == 0 ? "" : "  (fallito)");
+            const Outcome run = runMeasured(QCoreApplication::applicationFilePath(),
+                { QStringLiteral(TORNEVO_CLI), QStringLiteral("esporta"), QStringLiteral("viaggi"), QStringLiteral("-o"),
+                    target, QStringLiteral("--cartella"), folder.path() });
+            const qint64 bytes = QFileInfo(target).size();
+            const double floor = readFloor + Bench::Floor::writeMs(target, bytes, 3);
+            std::printf("%10d  %6s  %7.0f MB  %7.1f MB  %12.0f  %10.1f%s%s\n", count, extension,
+                QFileInfo(archive).size() / 1e6, bytes / 1e6, run.ms, run.peakKb / 1024.0,
+                Bench::Floor::ratio(run.ms, floor).c_str(), run.status == 0 ? "" : "  (fallito)");
             std::fflush(stdout);
             QFile::remove(target);
         }
