@@ -16,11 +16,24 @@
 //   1 000 000  csv    3378 MB       ~3000       11.6
 //   1 000 000  xls    3378 MB      ~48000       12.7
 // (holding every row, the same export peaked at about 206 MB for 100 000 trips
-// and 1.5 GB for 1.27 million records).
+// and 1.5 GB for 1.27 million records). Later, on a Release build with the
+// two cores shared by several builds:
+//     100 000  csv     338 MB         352       13.6
+//     100 000  xls     338 MB         361       13.6
+//     100 000  xlsx    338 MB        2332       13.2   (5,3 MB written; 1,3 s of CPU)
+// The .xlsx time is mostly the library's own: its sheet (44 MB of XML for
+// 100 000 trips) is deflated at zlib's default level when the workbook is
+// closed, which the library offers no way to change, and read back once to
+// count its rows; the scan, the typing of the cells and the row writing take
+// under half of it.
 #include "BenchSupport.h"
 
+#include "framework/ExcelExport.h"
+#include "framework/RecordFile.h"
 #include "framework/Text.h"
+#include "framework/XlsxExport.h"
 #include "trips/SchedaViaggio.h"
+#include "trips/TripLists.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -157,6 +170,30 @@ int main(int argc, char *argv[])
             std::fflush(stdout);
             QFile::remove(target);
         }
+    }
+
+    // The export windows' path: the grid filled from the archive as the window
+    // fills it, then the grid's cells written to the workbook. Only the writing
+    // is timed, against writing as many bytes.
+    std::printf("\n%10s  %-24s  %10s  %12s\n", "viaggi", "dalla griglia", "esportato", "tempo (ms)");
+    for (const int count : sizes) {
+        QTemporaryDir folder;
+        const QString archive = folder.filePath(QString::fromLatin1(SchedaViaggio::kFileName));
+        generateArchive(archive, count);
+        const ExportSetup &setup = TripExport::setup();
+        GridRecords grid(setup.columns, setup.layout);
+        ExcelExport::collectRecords(RecordFile(archive, SchedaViaggio::kSize), grid);
+        QFile::remove(archive);
+        const QString target = folder.filePath(XlsxExport::fileName(setup));
+        const auto cell = [&grid](int row, int column) { return grid.text(row, column + 1); };
+        const double ms = Bench::bestOf(1, [&] {
+            XlsxExport::write(target, setup.sheetName, XlsxExport::columns(setup), int(grid.size()), cell);
+        });
+        const qint64 bytes = QFileInfo(target).size();
+        const double floor = Bench::Floor::writeMs(target, bytes, 3);
+        std::printf("%10d  %-24s  %7.1f MB  %12.0f%s\n", count, "xlsx (finestra)", bytes / 1e6, ms,
+            Bench::Floor::ratio(ms, floor).c_str());
+        std::fflush(stdout);
     }
     return 0;
 }
