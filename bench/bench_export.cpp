@@ -150,8 +150,8 @@ int main(int argc, char *argv[])
         sizes.append(QString::fromLocal8Bit(argv[i]).toInt());
     if (sizes.isEmpty())
         sizes = { 1000, 10000, 100000 };
-    std::printf("%10s  %6s  %10s  %10s  %12s  %10s\n", "viaggi", "file", "archivio", "esportato", "tempo (ms)",
-        "picco (MB)");
+    std::printf(
+        "%10s  %6s  %10s  %10s  %12s  %10s\n", "viaggi", "file", "archivio", "esportato", "tempo (ms)", "picco (MB)");
     for (const int count : sizes) {
         QTemporaryDir folder;
         const QString archive = folder.filePath(QString::fromLatin1(SchedaViaggio::kFileName));
@@ -160,8 +160,8 @@ int main(int argc, char *argv[])
         for (const char *extension : { "csv", "xls", "xlsx" }) {
             const QString target = folder.filePath(QStringLiteral("viaggi.") + QLatin1String(extension));
             const Outcome run = runMeasured(QCoreApplication::applicationFilePath(),
-                { QStringLiteral(TORNEVO_CLI), QStringLiteral("esporta"), QStringLiteral("viaggi"), QStringLiteral("-o"),
-                    target, QStringLiteral("--cartella"), folder.path() });
+                { QStringLiteral(TORNEVO_CLI), QStringLiteral("esporta"), QStringLiteral("viaggi"),
+                    QStringLiteral("-o"), target, QStringLiteral("--cartella"), folder.path() });
             const qint64 bytes = QFileInfo(target).size();
             const double floor = readFloor + Bench::Floor::writeMs(target, bytes, 3);
             std::printf("%10d  %6s  %7.0f MB  %7.1f MB  %12.0f  %10.1f%s%s\n", count, extension,
@@ -186,9 +186,8 @@ int main(int argc, char *argv[])
         QFile::remove(archive);
         const QString target = folder.filePath(XlsxExport::fileName(setup));
         const auto cell = [&grid](int row, int column) { return grid.text(row, column + 1); };
-        const double ms = Bench::bestOf(1, [&] {
-            XlsxExport::write(target, setup.sheetName, XlsxExport::columns(setup), int(grid.size()), cell);
-        });
+        const double ms = Bench::bestOf(
+            1, [&] { XlsxExport::write(target, setup.sheetName, XlsxExport::columns(setup), int(grid.size()), cell); });
         const qint64 bytes = QFileInfo(target).size();
         const double floor = Bench::Floor::writeMs(target, bytes, 3);
         std::printf("%10d  %-24s  %7.1f MB  %12.0f%s\n", count, "xlsx (finestra)", bytes / 1e6, ms,

@@ -650,7 +650,8 @@ const QList<Command> &commands()
                 { QStringLiteral("--destinazione") }, { QStringLiteral("--mensile"), false } },
             consumption },
         { QStringLiteral("esporta"), QStringLiteral("esporta veicoli|conducenti|viaggi|scadenzario [--anno A] -o FILE"),
-            QStringLiteral("Esporta un archivio in CSV (separatore \";\", virgola decimale, UTF-8), in .xls o in .xlsx."),
+            QStringLiteral(
+                "Esporta un archivio in CSV (separatore \";\", virgola decimale, UTF-8), in .xls o in .xlsx."),
             QStringLiteral("  -o FILE               file da scrivere; con estensione .xls il foglio di Excel del "
                            "programma, con estensione .xlsx la cartella di lavoro di Excel con numeri e date come "
                            "tali, altrimenti CSV\n"

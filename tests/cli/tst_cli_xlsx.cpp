@@ -44,7 +44,8 @@ void fillArchive(const QString &archive)
             { { "Tipo", "Autovettura" }, { "Marca", "Fiat" }, { "Modello", "Doblò" }, { "Targa", "AA111AA" },
                 { "Anno", "15/03/2019" }, { "Chilometri", "45000" }, { "Cilindrata", "1242" }, { "KW", "51,5" },
                 { "ScadRevisione", "17/05/2026" }, { "Note", "dice \"ok\" & <basta>" } },
-            { { "Tipo", "Furgone" }, { "Anno", "2019" }, { "Chilometri", "84.210 circa" }, { "ScadBollo", "31/02/2026" } },
+            { { "Tipo", "Furgone" }, { "Anno", "2019" }, { "Chilometri", "84.210 circa" },
+                { "ScadBollo", "31/02/2026" } },
             { { "Marca", "Ford" } },
         });
     } else if (archive == QLatin1String("conducenti")) {
@@ -183,8 +184,8 @@ private slots:
             QVERIFY(previous.open(QIODevice::WriteOnly));
             previous.write("esportazione precedente");
         }
-        const QStringList arguments { QStringLiteral("esporta"), QStringLiteral("viaggi"), QStringLiteral("-o"),
-            target, QStringLiteral("--cartella"), folder.path() };
+        const QStringList arguments { QStringLiteral("esporta"), QStringLiteral("viaggi"), QStringLiteral("-o"), target,
+            QStringLiteral("--cartella"), folder.path() };
         {
             const FileSizeLimit full(64 * 1024);
             const CliRun run = runCli(arguments);
@@ -207,8 +208,8 @@ private slots:
         const QByteArray before = readFileBytes(archive);
         const QString link = folder.file(QStringLiteral("viaggi.xlsx"));
         QVERIFY(QFile::link(archive, link));
-        const CliRun refused = runCli({ QStringLiteral("esporta"), QStringLiteral("viaggi"), QStringLiteral("-o"),
-            link, QStringLiteral("--cartella"), folder.path() });
+        const CliRun refused = runCli({ QStringLiteral("esporta"), QStringLiteral("viaggi"), QStringLiteral("-o"), link,
+            QStringLiteral("--cartella"), folder.path() });
         QCOMPARE(refused.status, 2);
         QVERIFY2(refused.err.startsWith(QStringLiteral("tornevo-cli: ")), qPrintable(refused.err));
         QCOMPARE(readFileBytes(archive), before);

@@ -252,9 +252,9 @@ void ExportWindow::exportGrid(Format format)
                            "seconda del numero di schede presenti in archivio.\r\n\r\nSi vuole "
                            "esportare i dati adesso?")))
         return;
-    const QString path = QFileInfo(ProgramFolder::file(
-                                       format == Format::Xlsx ? XlsxExport::fileName(m_setup) : m_setup.fileName))
-                             .absoluteFilePath();
+    const QString path
+        = QFileInfo(ProgramFolder::file(format == Format::Xlsx ? XlsxExport::fileName(m_setup) : m_setup.fileName))
+              .absoluteFilePath();
     // The grid is written as shown, without its row-number column.
     const auto cell = [this](int row, int column) { return m_model->text(row, column + 1); };
     try {

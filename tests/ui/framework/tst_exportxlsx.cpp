@@ -63,7 +63,8 @@ void fillArchive(const QString &window, const QString &folder)
             { { "Tipo", "Autovettura" }, { "Marca", "Fiat" }, { "Modello", "Panda" }, { "Targa", "AB123CD" },
                 { "Anno", "15/03/2019" }, { "Chilometri", "45000" }, { "Cilindrata", "1242" }, { "KW", "51,5" },
                 { "ScadRevisione", "15/06/2026" }, { "Note", "Portata < 35 q & revisione > 2 anni" } },
-            { { "Tipo", "Furgone" }, { "Anno", "2019" }, { "Chilometri", "84.210 circa" }, { "ScadBollo", "31/02/2026" } },
+            { { "Tipo", "Furgone" }, { "Anno", "2019" }, { "Chilometri", "84.210 circa" },
+                { "ScadBollo", "31/02/2026" } },
         });
     } else if (window == QLatin1String("conducenti")) {
         addDrivers({ { { "Conducente", "Rossi Mario" }, { "Cap", "10100" }, { "Citta", "Torino" }, { "Prov", "TO" },
@@ -378,7 +379,8 @@ private slots:
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(window.cmdEsportaXlsx, &enter);
         QCOMPARE(window.panInfo->text(),
-            QStringLiteral("Esporta l'archivio in formato Microsoft Excel .xlsx, con numeri e date pronti per i calcoli."));
+            QStringLiteral(
+                "Esporta l'archivio in formato Microsoft Excel .xlsx, con numeri e date pronti per i calcoli."));
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(window.cmdEsportaXlsx, &leave);
         QVERIFY(window.panInfo->text().isEmpty());
