@@ -1,9 +1,11 @@
 // Peak memory and time of `tornevo-cli esporta viaggi` on generated trip logs,
-// to CSV, .xls and .xlsx: the export streams its rows, so the peak should stay flat
-// (well under 64 MB) however large the archive. Sizes as arguments, for example
+// to CSV, to .xls and to .xlsx: the export streams its rows, so the peak should
+// stay flat (well under 64 MB) however large the archive. Each line ends with
+// how many times its floor the export took: one read of the archive plus
+// writing as many bytes as the exported file holds, aside and renamed. Sizes
+// as arguments, for example
 //   build-bench/bench/bench_export 100000 1000000
-// (a million trips is a 3.4 GB archive in the temporary folder). Only the core
-// and the command line are needed, so a Release tree builds quickly:
+// (a million trips is a 3.4 GB archive in the temporary folder):
 //   cmake --build build-bench --target bench_export
 //
 // Measured on a Release build (2 shared cores), peak resident memory of the
@@ -14,10 +16,24 @@
 //   1 000 000  csv    3378 MB       ~3000       11.6
 //   1 000 000  xls    3378 MB      ~48000       12.7
 // (holding every row, the same export peaked at about 206 MB for 100 000 trips
-// and 1.5 GB for 1.27 million records).
-#include "BenchFloor.h"
+// and 1.5 GB for 1.27 million records). Later, on a Release build with the
+// two cores shared by several builds:
+//     100 000  csv     338 MB         352       13.6
+//     100 000  xls     338 MB         361       13.6
+//     100 000  xlsx    338 MB        2332       13.2   (5,3 MB written; 1,3 s of CPU)
+// The .xlsx time is mostly the library's own: its sheet (44 MB of XML for
+// 100 000 trips) is deflated at zlib's default level when the workbook is
+// closed, which the library offers no way to change, and read back once to
+// count its rows; the scan, the typing of the cells and the row writing take
+// under half of it.
+#include "BenchSupport.h"
+
+#include "framework/ExcelExport.h"
+#include "framework/RecordFile.h"
 #include "framework/Text.h"
+#include "framework/XlsxExport.h"
 #include "trips/SchedaViaggio.h"
+#include "trips/TripLists.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -134,9 +150,8 @@ int main(int argc, char *argv[])
         sizes.append(QString::fromLocal8Bit(argv[i]).toInt());
     if (sizes.isEmpty())
         sizes = { 1000, 10000, 100000 };
-    // The floor of an export is one read of the archive plus writing the file's
-    // bytes aside and renaming them, timed here on the same data.
-    std::printf("%10s  %6s  %10s  %10s  %12s  %10s\n", "viaggi", "file", "archivio", "file", "tempo (ms)", "picco (MB)");
+    std::printf(
+        "%10s  %6s  %10s  %10s  %12s  %10s\n", "viaggi", "file", "archivio", "esportato", "tempo (ms)", "picco (MB)");
     for (const int count : sizes) {
         QTemporaryDir folder;
         const QString archive = folder.filePath(QString::fromLatin1(SchedaViaggio::kFileName));
@@ -144,16 +159,40 @@ int main(int argc, char *argv[])
         const double readFloor = Bench::Floor::readMs(archive, 3);
         for (const char *extension : { "csv", "xls", "xlsx" }) {
             const QString target = folder.filePath(QStringLiteral("viaggi.") + QLatin1String(extension));
-            const Outcome run = runMeasured(QCoreApplication::applicationFilePath(), { QStringLiteral(TORNEVO_CLI), QStringLiteral("esporta"),
-                QStringLiteral("viaggi"), QStringLiteral("-o"), target, QStringLiteral("--cartella"), folder.path() });
-            const qint64 written = QFileInfo(target).size();
-            const double floor = readFloor + Bench::Floor::writeMs(target, written, 3);
-            std::printf("%10d  %6s  %7.0f MB  %7.0f MB  %12.0f  %10.1f%s%s\n", count, extension,
-                QFileInfo(archive).size() / 1e6, written / 1e6, run.ms, run.peakKb / 1024.0,
-                run.status == 0 ? Bench::Floor::ratio(run.ms, floor).c_str() : "", run.status == 0 ? "" : "  (fallito)");
+            const Outcome run = runMeasured(QCoreApplication::applicationFilePath(),
+                { QStringLiteral(TORNEVO_CLI), QStringLiteral("esporta"), QStringLiteral("viaggi"),
+                    QStringLiteral("-o"), target, QStringLiteral("--cartella"), folder.path() });
+            const qint64 bytes = QFileInfo(target).size();
+            const double floor = readFloor + Bench::Floor::writeMs(target, bytes, 3);
+            std::printf("%10d  %6s  %7.0f MB  %7.1f MB  %12.0f  %10.1f%s%s\n", count, extension,
+                QFileInfo(archive).size() / 1e6, bytes / 1e6, run.ms, run.peakKb / 1024.0,
+                Bench::Floor::ratio(run.ms, floor).c_str(), run.status == 0 ? "" : "  (fallito)");
             std::fflush(stdout);
             QFile::remove(target);
         }
+    }
+
+    // The export windows' path: the grid filled from the archive as the window
+    // fills it, then the grid's cells written to the workbook. Only the writing
+    // is timed, against writing as many bytes.
+    std::printf("\n%10s  %-24s  %10s  %12s\n", "viaggi", "dalla griglia", "esportato", "tempo (ms)");
+    for (const int count : sizes) {
+        QTemporaryDir folder;
+        const QString archive = folder.filePath(QString::fromLatin1(SchedaViaggio::kFileName));
+        generateArchive(archive, count);
+        const ExportSetup &setup = TripExport::setup();
+        GridRecords grid(setup.columns, setup.layout);
+        ExcelExport::collectRecords(RecordFile(archive, SchedaViaggio::kSize), grid);
+        QFile::remove(archive);
+        const QString target = folder.filePath(XlsxExport::fileName(setup));
+        const auto cell = [&grid](int row, int column) { return grid.text(row, column + 1); };
+        const double ms = Bench::bestOf(
+            1, [&] { XlsxExport::write(target, setup.sheetName, XlsxExport::columns(setup), int(grid.size()), cell); });
+        const qint64 bytes = QFileInfo(target).size();
+        const double floor = Bench::Floor::writeMs(target, bytes, 3);
+        std::printf("%10d  %-24s  %7.1f MB  %12.0f%s\n", count, "xlsx (finestra)", bytes / 1e6, ms,
+            Bench::Floor::ratio(ms, floor).c_str());
+        std::fflush(stdout);
     }
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "framework/ScanTally.h"
 #include "framework/Settings.h"
 #include "framework/Text.h"
+#include "framework/XlsxExport.h"
 #include "scheduler/SchedaScadenza.h"
 #include "scheduler/SchedulerLists.h"
 #include "trips/SchedaViaggio.h"
@@ -408,7 +409,28 @@ int exportArchive(const Arguments &args, const Output &output)
     qint64 written = 0;
     ScanTally tally;
     try {
-        if (target.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)) {
+        if (target.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) {
+            // The window's typed workbook: same columns, kinds and widths.
+            std::optional<XlsxExport::Writer> book;
+            try {
+                book.emplace(target, setup.sheetName, XlsxExport::columns(setup));
+            } catch (const FileError &) {
+                throw WriteFailed {};
+            }
+            tally = exportRows(*source, year, [&](const QStringList &cells) {
+                try {
+                    book->row(cells);
+                } catch (const FileError &) {
+                    throw WriteFailed {};
+                }
+                ++written;
+            });
+            try {
+                book->commit();
+            } catch (const FileError &) {
+                throw WriteFailed {};
+            }
+        } else if (target.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)) {
             std::optional<ExcelExport::Writer> sheet;
             try {
                 sheet.emplace(target, setup.sheetName, setup.header);
@@ -655,9 +677,11 @@ const QList<Command> &commands()
                 { QStringLiteral("--destinazione") }, { QStringLiteral("--mensile"), false } },
             consumption },
         { QStringLiteral("esporta"), QStringLiteral("esporta veicoli|conducenti|viaggi|scadenzario [--anno A] -o FILE"),
-            QStringLiteral("Esporta un archivio in CSV (separatore \";\", virgola decimale, UTF-8) o in .xls."),
+            QStringLiteral(
+                "Esporta un archivio in CSV (separatore \";\", virgola decimale, UTF-8), in .xls o in .xlsx."),
             QStringLiteral("  -o FILE               file da scrivere; con estensione .xls il foglio di Excel del "
-                           "programma, altrimenti CSV\n"
+                           "programma, con estensione .xlsx la cartella di lavoro di Excel con numeri e date come "
+                           "tali, altrimenti CSV\n"
                            "  --anno A              l'anno dello scadenzario (predefinito: l'anno in corso)"),
             { { QStringLiteral("-o") }, { QStringLiteral("--anno") } }, exportArchive },
         { QStringLiteral("backup"), QStringLiteral("backup -o FILE.zip"),

@@ -24,7 +24,8 @@ MessageRecorder::MessageRecorder()
         m_shown.append({kind, text});
         if (onShown)
             onShown(kind, text);
-        const bool asks = kind == Messages::Kind::Question || kind == Messages::Kind::QuestionWithCancel;
+        const bool asks = kind == Messages::Kind::Question || kind == Messages::Kind::QuestionWithCancel
+            || kind == Messages::Kind::QuestionWithFolder;
         if (asks && !m_answers.isEmpty())
             return m_answers.takeFirst();
         return int(kind == Messages::Kind::QuestionWithCancel ? Messages::No : Messages::Yes);

@@ -11,8 +11,9 @@
 #include <sys/resource.h>
 
 // Records every message box instead of showing it, and answers questions from a
-// queue. When the queue is empty a question is answered Yes, and a question with
-// Cancel is answered No (the step goes on without saving). Restores real boxes
+// queue. When the queue is empty a question is answered Yes (also one that
+// offers the folder), and a question with Cancel is answered No (the step goes
+// on without saving). Restores real boxes
 // when destroyed.
 class MessageRecorder
 {
@@ -22,6 +23,7 @@ public:
 
     void answerNext(bool yes) { m_answers.append(yes ? Messages::Yes : Messages::No); }
     void answerNext(Messages::Answer answer) { m_answers.append(answer); }
+    void answerNext(Messages::FileAnswer answer) { m_answers.append(int(answer)); }
     const QList<QPair<Messages::Kind, QString>> &shown() const { return m_shown; }
     QStringList texts() const;
     QString last() const { return m_shown.isEmpty() ? QString() : m_shown.last().second; }

@@ -10,9 +10,12 @@
 #include "framework/RecordFile.h"
 #include "framework/Guida.h"
 #include "framework/OpenURL.h"
+#include "framework/XlsxExport.h"
 
 #include <QAbstractTableModel>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -119,11 +122,13 @@ ExportWindow::ExportWindow(const ExportSetup &setup, QWidget *parent)
     groupLayout->setSpacing(1);
     cmdEsporta = makeButton(QStringLiteral("cmdEsporta"), QStringLiteral("esporta"),
         QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
+    cmdEsportaXlsx = makeButton(QStringLiteral("cmdEsportaXlsx"), QStringLiteral("esportaxlsx"),
+        QStringLiteral("Esporta l'archivio in formato Microsoft Excel .xlsx, con numeri e date pronti per i calcoli."));
     cmdGuida = makeButton(QStringLiteral("cmdGuida"), QStringLiteral("guida"),
         QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
     cmdEsci = makeButton(
         QStringLiteral("cmdEsci"), QStringLiteral("esci"), QStringLiteral("Esci da questo ambiente di lavoro."));
-    for (QToolButton *button : { cmdEsporta, cmdGuida, cmdEsci })
+    for (QToolButton *button : { cmdEsporta, cmdEsportaXlsx, cmdGuida, cmdEsci })
         groupLayout->addWidget(button);
     toolbar->addWidget(group);
     toolbar->addStretch(1);
@@ -169,6 +174,7 @@ ExportWindow::ExportWindow(const ExportSetup &setup, QWidget *parent)
         background->installEventFilter(this);
 
     connect(cmdEsporta, &QToolButton::clicked, this, &ExportWindow::cmdEsportaClick);
+    connect(cmdEsportaXlsx, &QToolButton::clicked, this, &ExportWindow::cmdEsportaXlsxClick);
     connect(cmdGuida, &QToolButton::clicked, this, &ExportWindow::cmdGuidaClick);
     connect(cmdEsci, &QToolButton::clicked, this, &QDialog::reject);
 }
@@ -236,30 +242,49 @@ QString ExportWindow::cell(int row, int column) const { return m_model->text(row
 
 int ExportWindow::rowCount() const { return m_model->rowCount(); }
 
-void ExportWindow::cmdEsportaClick()
+void ExportWindow::cmdEsportaClick() { exportGrid(Format::Xls); }
+
+void ExportWindow::cmdEsportaXlsxClick() { exportGrid(Format::Xlsx); }
+
+void ExportWindow::exportGrid(Format format)
 {
     if (!Messages::question(this,
             QStringLiteral("L'esportazione dei dati in Excel può richiedere diversi minuti a "
                            "seconda del numero di schede presenti in archivio.\r\n\r\nSi vuole "
                            "esportare i dati adesso?")))
         return;
-    const QString path = ProgramFolder::file(m_setup.fileName);
+    const QString path
+        = QFileInfo(ProgramFolder::file(format == Format::Xlsx ? XlsxExport::fileName(m_setup) : m_setup.fileName))
+              .absoluteFilePath();
+    // The grid is written as shown, without its row-number column.
+    const auto cell = [this](int row, int column) { return m_model->text(row, column + 1); };
     try {
-        // The grid is written as shown, without its row-number column.
-        ExcelExport::write(path, m_setup.sheetName, m_setup.header, rowCount(), m_model->records(), 1);
+        if (format == Format::Xlsx)
+            XlsxExport::write(path, m_setup.sheetName, XlsxExport::columns(m_setup), rowCount(), cell);
+        else
+            ExcelExport::write(path, m_setup.sheetName, m_setup.header, rowCount(), m_model->records(), 1);
     } catch (const FileError &) {
         Messages::plain(this,
             QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                            "Accertarsi che il file di Excel non sia già aperto."));
         return;
     }
-    if (Messages::question(this, exportedMessage()))
+    switch (Messages::questionWithFolder(this, exportedMessage(path))) {
+    case Messages::FileAnswer::OpenFile:
         TMisc::Open(u'"' + path + u'"');
+        break;
+    case Messages::FileAnswer::OpenFolder:
+        TMisc::Open(u'"' + QFileInfo(path).absolutePath() + u'"');
+        break;
+    case Messages::FileAnswer::Nothing:
+        break;
+    }
 }
 
-QString ExportWindow::exportedMessage() const
+QString ExportWindow::exportedMessage(const QString &path) const
 {
-    const QString open = QStringLiteral("\r\n\r\nSi vuole aprire il file di Excel?");
+    const QString open = QStringLiteral("\r\n\r\nIl file è stato salvato in:\r\n") + QDir::toNativeSeparators(path)
+        + QStringLiteral("\r\n\r\nSi vuole aprire il file di Excel?");
     if (!m_fillStopped && m_fillTally.clean())
         return QStringLiteral("Le schede in archivio sono state esportate con successo.") + open;
     const QString exported = m_records == 0 ? QStringLiteral("nel file di Excel non è stata esportata nessuna scheda")

@@ -11,8 +11,9 @@ class QTableView;
 class QToolButton;
 
 // The export window every archive shares, built from its ExportSetup: the whole
-// archive in a read-only grid, and the button that writes the grid to the
-// archive's spreadsheet file and offers to open it.
+// archive in a read-only grid, and the two buttons that write the grid to the
+// archive's spreadsheet file (.xls, or .xlsx with typed cells), say where it
+// went and offer to open it or its folder.
 class ExportWindow : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ExportWindow)
@@ -27,10 +28,12 @@ public:
     int rowCount() const;
 
     void cmdEsportaClick();
+    void cmdEsportaXlsxClick();
     void cmdGuidaClick();
 
     QTableView *grdRecords = nullptr;
     QToolButton *cmdEsporta = nullptr;
+    QToolButton *cmdEsportaXlsx = nullptr;
     QToolButton *cmdGuida = nullptr;
     QToolButton *cmdEsci = nullptr;
     QLabel *panInfo = nullptr;
@@ -51,8 +54,12 @@ protected:
 
 private:
     QToolButton *makeButton(const QString &name, const QString &picture, const QString &hint);
-    // The question after a written export: complete, or how much is missing.
-    QString exportedMessage() const;
+    enum class Format { Xls, Xlsx };
+    // Both buttons: the same question first, the same grid, the same messages.
+    void exportGrid(Format format);
+    // The question after a written export: complete, or how much is missing,
+    // and where the file is.
+    QString exportedMessage(const QString &path) const;
 
     const ExportSetup &m_setup;
     class GridModel *m_model;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace Messages {
 
@@ -13,10 +14,16 @@ Responder &responder()
     return value;
 }
 
+// What show() answers for "Apri cartella": outside the three answers the
+// other questions know.
+constexpr Answer openFolder = Answer(int(FileAnswer::OpenFolder));
+
 Answer show(QWidget *parent, Kind kind, const QString &text)
 {
     if (responder()) {
         const int answer = responder()(kind, text);
+        if (kind == Kind::QuestionWithFolder && answer == int(FileAnswer::OpenFolder))
+            return openFolder;
         return answer == Cancel ? Cancel : answer == No ? No : Yes;
     }
 
@@ -37,12 +44,14 @@ Answer show(QWidget *parent, Kind kind, const QString &text)
         break;
     case Kind::Question:
     case Kind::QuestionWithCancel:
+    case Kind::QuestionWithFolder:
         box.setIcon(QMessageBox::Question);
         break;
     case Kind::Plain:
         box.setIcon(QMessageBox::NoIcon);
         break;
     }
+    QPushButton *folder = nullptr;
     if (kind == Kind::Question) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
@@ -50,6 +59,11 @@ Answer show(QWidget *parent, Kind kind, const QString &text)
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
+    } else if (kind == Kind::QuestionWithFolder) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        folder = box.addButton(QStringLiteral("Apri cartella"), QMessageBox::ActionRole);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
     } else if (kind == Kind::Plain) {
         box.setStandardButtons(QMessageBox::Ok);
     } else {
@@ -57,6 +71,8 @@ Answer show(QWidget *parent, Kind kind, const QString &text)
         box.setDefaultButton(QMessageBox::Ok);
     }
     const int answer = box.exec();
+    if (folder && box.clickedButton() == folder)
+        return openFolder;
     if (answer == QMessageBox::No)
         return No;
     if (answer == QMessageBox::Cancel && kind == Kind::QuestionWithCancel)
@@ -74,6 +90,12 @@ bool question(QWidget *parent, const QString &text) { return show(parent, Kind::
 Answer questionWithCancel(QWidget *parent, const QString &text)
 {
     return show(parent, Kind::QuestionWithCancel, text);
+}
+
+FileAnswer questionWithFolder(QWidget *parent, const QString &text)
+{
+    const Answer answer = show(parent, Kind::QuestionWithFolder, text);
+    return answer == openFolder ? FileAnswer::OpenFolder : answer == No ? FileAnswer::Nothing : FileAnswer::OpenFile;
 }
 
 void setResponder(Responder value) { responder() = std::move(value); }

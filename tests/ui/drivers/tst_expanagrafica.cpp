@@ -18,8 +18,13 @@ void recordOpen(const QString &target) { g_opened.append(target); }
 const QString kFirstQuestion = QStringLiteral(
     "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede presenti in "
     "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
-const QString kSecondQuestion = QStringLiteral(
-    "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+// The question after the export names the file written.
+QString secondQuestion(const QString &path)
+{
+    return QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nIl file è stato salvato "
+                          "in:\r\n")
+        + path + QStringLiteral("\r\n\r\nSi vuole aprire il file di Excel?");
+}
 
 // The three drivers of the golden file Conducenti_tre.xls: a full card, one with
 // an empty town between postcode and province and markup in its notes, one
@@ -105,8 +110,8 @@ private slots:
         window.show();
         QCOMPARE(window.rowCount(), empty ? 10 : 3);
         QTest::mouseClick(window.cmdEsporta, Qt::LeftButton);
-        QCOMPARE(messages.texts(), (QStringList { kFirstQuestion, kSecondQuestion }));
         const QString path = folder.file(QStringLiteral("Conducenti.xls"));
+        QCOMPARE(messages.texts(), (QStringList { kFirstQuestion, secondQuestion(path) }));
         const QByteArray written = readFileBytes(path);
         QCOMPARE(written, golden(goldenFile));
         QVERIFY(!written.contains("4111111111111111"));

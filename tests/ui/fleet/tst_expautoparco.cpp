@@ -27,8 +27,16 @@ void recordOpen(const QString &target) { g_opened.append(target); }
 const QString kFirstQuestion = QStringLiteral(
     "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede presenti in "
     "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
-const QString kSecondQuestion = QStringLiteral(
-    "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+// The question after the export names the file written.
+QString openQuestion(const QString &path)
+{
+    return QStringLiteral("\r\n\r\nIl file è stato salvato in:\r\n") + path
+        + QStringLiteral("\r\n\r\nSi vuole aprire il file di Excel?");
+}
+QString secondQuestion(const QString &path)
+{
+    return QStringLiteral("Le schede in archivio sono state esportate con successo.") + openQuestion(path);
+}
 const QString kFailure = QStringLiteral(
     "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il file di Excel non sia già "
     "aperto.");
@@ -178,8 +186,8 @@ private slots:
         QCOMPARE(window.rowCount(), empty ? 10 : 3);
         QTest::mouseClick(window.cmdEsporta, Qt::LeftButton);
 
-        QCOMPARE(messages.texts(), (QStringList { kFirstQuestion, kSecondQuestion }));
         const QString path = folder.file(QStringLiteral("Parco_Automezzi.xls"));
+        QCOMPARE(messages.texts(), (QStringList { kFirstQuestion, secondQuestion(path) }));
         QCOMPARE(readFileBytes(path), golden(goldenFile));
         QCOMPARE(g_opened, QStringList { path });
         // A missing archive was created empty by the window.
@@ -204,7 +212,7 @@ private slots:
         messages.answerNext(true);
         messages.answerNext(false);
         window.cmdEsportaClick();
-        QCOMPARE(messages.texts(), (QStringList { kFirstQuestion, kSecondQuestion }));
+        QCOMPARE(messages.texts(), (QStringList { kFirstQuestion, secondQuestion(path) }));
         QCOMPARE(readFileBytes(path), golden(QStringLiteral("Parco_Automezzi_tre.xls")));
         QVERIFY(g_opened.isEmpty());
     }
@@ -232,16 +240,16 @@ private slots:
         QTest::addColumn<QString>("cause");
         QTest::addColumn<QStringList>("onShow");
         QTest::addColumn<int>("rows");
+        // The question without the path and the offer to open, which follow it.
         QTest::addColumn<QString>("question");
-        const QString open = QStringLiteral("\r\n\r\nSi vuole aprire il file di Excel?");
         const QString stopped = QStringLiteral("Attenzione: l'esportazione non è completa, perché la lettura "
                                                "dell'archivio si è interrotta per un errore: ");
         QTest::newRow("archive that cannot be opened")
             << "folder" << QStringList {} << 10
-            << stopped + QStringLiteral("nel file di Excel non è stata esportata nessuna scheda.") + open;
+            << stopped + QStringLiteral("nel file di Excel non è stata esportata nessuna scheda.");
         QTest::newRow("reading stopped after three records")
             << "stopped" << QStringList {} << 3
-            << stopped + QStringLiteral("nel file di Excel sono state esportate soltanto 3 schede.") + open;
+            << stopped + QStringLiteral("nel file di Excel sono state esportate soltanto 3 schede.");
         QTest::newRow("one record unreadable")
             << "record 2" << QStringList { QStringLiteral(
                    "Attenzione: una scheda dell'archivio non è stata letta perché danneggiata (scheda n. 2) ed è "
@@ -249,8 +257,7 @@ private slots:
             << 2
             << QStringLiteral("Attenzione: l'esportazione non è completa: una scheda dell'archivio non è stata letta "
                               "perché danneggiata e non è stata esportata; nel file di Excel sono state esportate "
-                              "soltanto 2 schede.")
-                + open;
+                              "soltanto 2 schede.");
         QTest::newRow("two records unreadable")
             << "records 1 and 3" << QStringList { QStringLiteral(
                    "Attenzione: 2 schede dell'archivio non sono state lette perché danneggiate (schede n. 1, 3) e "
@@ -258,8 +265,7 @@ private slots:
             << 1
             << QStringLiteral("Attenzione: l'esportazione non è completa: 2 schede dell'archivio non sono state lette "
                               "perché danneggiate e non sono state esportate; nel file di Excel è stata esportata "
-                              "soltanto 1 scheda.")
-                + open;
+                              "soltanto 1 scheda.");
     }
     void partialGridIsNeverCalledComplete()
     {
@@ -288,9 +294,9 @@ private slots:
 
         messages.clear();
         window->cmdEsportaClick();
-        QCOMPARE(messages.texts(), (QStringList { kFirstQuestion, question }));
-        QCOMPARE(messages.lastKind(), Messages::Kind::Question);
         const QString path = folder.file(QStringLiteral("Parco_Automezzi.xls"));
+        QCOMPARE(messages.texts(), (QStringList { kFirstQuestion, question + openQuestion(path) }));
+        QCOMPARE(messages.lastKind(), Messages::Kind::QuestionWithFolder);
         QCOMPARE(int(readFileBytes(path).count("<tr>")), rows + 1);
         QCOMPARE(g_opened, QStringList { path });
     }

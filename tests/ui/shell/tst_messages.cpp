@@ -90,6 +90,42 @@ private slots:
         QCOMPARE(int(given), answer);
     }
 
+    // After an export: Sì opens the file, "Apri cartella" its folder, No (or Esc) nothing.
+    void questionWithFolderHasThreeAnswers_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Sì") << "Sì" << int(Messages::FileAnswer::OpenFile);
+        QTest::newRow("No") << "No" << int(Messages::FileAnswer::Nothing);
+        QTest::newRow("Apri cartella") << "Apri cartella" << int(Messages::FileAnswer::OpenFolder);
+        QTest::newRow("Esc") << "" << int(Messages::FileAnswer::Nothing);
+    }
+    void questionWithFolderHasThreeAnswers()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, answer);
+        QStringList texts;
+        whenModalShown([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box) {
+                modal->close();
+                return;
+            }
+            texts = buttonTexts(box);
+            if (button.isEmpty()) {
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
+            for (QAbstractButton *candidate : box->buttons()) {
+                if (candidate->text().remove(u'&') == button)
+                    candidate->click();
+            }
+        });
+        const Messages::FileAnswer given = Messages::questionWithFolder(nullptr, QStringLiteral("Aprire il file?"));
+        QCOMPARE(texts, QStringList({ QStringLiteral("Apri cartella"), QStringLiteral("No"), QStringLiteral("Sì") }));
+        QCOMPARE(int(given), answer);
+    }
+
     void questionWithCancelEscIsAnnulla()
     {
         whenModalShown([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
@@ -139,6 +175,7 @@ private slots:
         QTest::newRow("question") << int(Messages::Kind::Question);
         QTest::newRow("plain") << int(Messages::Kind::Plain);
         QTest::newRow("question with cancel") << int(Messages::Kind::QuestionWithCancel);
+        QTest::newRow("question with folder") << int(Messages::Kind::QuestionWithFolder);
     }
     void everyBoxShowsPlainText()
     {
@@ -173,6 +210,9 @@ private slots:
             break;
         case Messages::Kind::QuestionWithCancel:
             Messages::questionWithCancel(nullptr, text);
+            break;
+        case Messages::Kind::QuestionWithFolder:
+            Messages::questionWithFolder(nullptr, text);
             break;
         }
         QCOMPARE(format, Qt::PlainText);

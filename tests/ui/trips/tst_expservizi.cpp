@@ -95,13 +95,14 @@ private slots:
         TfrmExpServizi window;
         window.show();
         QTest::mouseClick(window.cmdEsporta, Qt::LeftButton);
+        const QString path = folder.file(QStringLiteral("Viaggi.xls"));
         QCOMPARE(messages.texts(),
             (QStringList { QStringLiteral("L'esportazione dei dati in Excel può richiedere diversi minuti a seconda "
                                           "del numero di schede presenti in archivio.\r\n\r\nSi vuole esportare i "
                                           "dati adesso?"),
-                QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il "
-                               "file di Excel?") }));
-        const QString path = folder.file(QStringLiteral("Viaggi.xls"));
+                QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nIl file è stato "
+                               "salvato in:\r\n")
+                    + path + QStringLiteral("\r\n\r\nSi vuole aprire il file di Excel?") }));
         QCOMPARE(readFileBytes(path), golden(goldenFile));
         QCOMPARE(g_opened, QStringList { path });
     }
