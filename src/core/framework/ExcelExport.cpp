@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstring>
 
 GridRecords::GridRecords(const QList<GridColumn> &columns, std::span<const FieldDef> layout)
 {
@@ -73,51 +74,17 @@ QString GridRecords::text(int row, int column) const
     return m_shown.at(column) ? m_shown.at(column)(text) : text;
 }
 
-namespace {
-
-// A byte the text rules trim from a field's ends, as Text::trimmed() does on its
-// Windows-1252 reading: controls, the blank, and the code page's five holes.
-bool blankByte(uchar b)
+const char *GridRecords::held(int row) const
 {
-    return b <= 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+    const Row &kept = m_rows.at(size_t(row));
+    return m_chunks.at(size_t(kept.chunk)).constData() + kept.start;
 }
 
-} // namespace
-
-bool GridRecords::appendHeld(QByteArray &out, int row, int column) const
+const QList<int> *GridRecords::heldColumn(int column) const
 {
-    if (row < 0 || row >= size() || column < 0 || column >= m_slots.size())
-        return false;
-    const QList<int> &fields = m_slots.at(column);
-    if (fields.isEmpty() || m_shown.at(column))
-        return false;
-    const Row &held = m_rows.at(size_t(row));
-    const char *bytes = m_chunks.at(size_t(held.chunk)).constData() + held.start;
-    const qsizetype start = out.size();
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const char *p = bytes;
-        for (int f = 0; f < fields.at(i); ++f)
-            p += 1 + quint8(*p);
-        const char *begin = p + 1;
-        const char *end = begin + quint8(*p);
-        while (begin < end && blankByte(uchar(*begin)))
-            ++begin;
-        while (end > begin && blankByte(uchar(end[-1])))
-            --end;
-        if (i > 0)
-            out.append(' ');
-        out.append(begin, end - begin);
-    }
-    // An empty field leaves its joining blank at an end: trimmed as text() does.
-    qsizetype first = start;
-    while (first < out.size() && blankByte(uchar(out.at(first))))
-        ++first;
-    qsizetype last = out.size();
-    while (last > first && blankByte(uchar(out.at(last - 1))))
-        --last;
-    out.truncate(last);
-    out.remove(start, first - start);
-    return true;
+    if (column < 0 || column >= m_slots.size() || m_slots.at(column).isEmpty() || m_shown.at(column))
+        return nullptr;
+    return &m_slots.at(column);
 }
 
 void GridRecords::clear()
@@ -205,36 +172,113 @@ void appendCell(QByteArray &out, const QString &text)
     out += "</td>";
 }
 
-// A cell held as Windows-1252 bytes, already trimmed: only escaped on the way.
-void appendHeldCell(QByteArray &out, const char *bytes, qsizetype size)
+// A byte the text rules trim from a field's ends, as Text::trimmed() does on its
+// Windows-1252 reading: controls, the blank, and the code page's five holes.
+bool blankByte(uchar b)
 {
-    static constexpr char kOpen[] = "<td style=\"text-align: left;\">";
-    out.append(kOpen, sizeof kOpen - 1);
-    const char *from = bytes;
-    const char *end = bytes + size;
-    for (const char *p = bytes; p < end; ++p) {
-        if (*p != '&' && *p != '<' && *p != '>')
-            continue;
-        out.append(from, p - from);
-        out += *p == '&' ? "&amp;" : *p == '<' ? "&lt;" : "&gt;";
-        from = p + 1;
-    }
-    out.append(from, end - from);
-    out += "</td>";
+    return b <= 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
 }
 
-// A row of the grid's records; `held` is scratch space kept between rows.
-void appendGridRow(QByteArray &out, QByteArray &held, const GridRecords &rows, int row, int columns, int firstColumn)
+char *put(char *to, const char *from, qsizetype size)
 {
-    out += "<tr>";
-    for (int c = 0; c < columns; ++c) {
-        held.resize(0);
-        if (rows.appendHeld(held, row, c + firstColumn))
-            appendHeldCell(out, held.constData(), held.size());
-        else
-            appendCell(out, rows.text(row, c + firstColumn));
+    std::memcpy(to, from, size_t(size));
+    return to + size;
+}
+
+template <qsizetype N>
+char *put(char *to, const char (&text)[N])
+{
+    return put(to, text, N - 1);
+}
+
+// The bytes escaped as cellText() escapes text.
+char *putEscaped(char *to, const char *from, const char *end)
+{
+    for (const char *p = from; p < end; ++p) {
+        switch (*p) {
+        case '&':
+            to = put(to, "&amp;");
+            break;
+        case '<':
+            to = put(to, "&lt;");
+            break;
+        case '>':
+            to = put(to, "&gt;");
+            break;
+        default:
+            *to++ = *p;
+        }
     }
-    out += "</tr>";
+    return to;
+}
+
+constexpr char kCellOpen[] = "<td style=\"text-align: left;\">";
+constexpr char kCellClose[] = "</td>";
+
+// Scratch space kept between the rows of one export.
+struct RowScratch {
+    std::vector<const char *> fields; // where each held field of the row starts
+    QList<QByteArray> made; // the markup of each cell made by code
+};
+
+// A row of the grid's records. A cell the records hold goes out as its bytes:
+// each field trimmed, the fields joined by one blank and the whole trimmed, as
+// GridRecords::text() makes the text; only a cell made by code goes through
+// text. The row's markup is written into room taken once.
+void appendGridRow(QByteArray &out, RowScratch &scratch, const GridRecords &rows, int row, int columns, int firstColumn)
+{
+    scratch.made.resize(columns);
+    qsizetype bound = 9;
+    const bool recorded = row < rows.size();
+    if (recorded) {
+        const char *p = rows.held(row);
+        scratch.fields.resize(size_t(rows.heldCount()));
+        for (const char *&field : scratch.fields) {
+            field = p;
+            bound += 5 * quint8(*p) + 1;
+            p += 1 + quint8(*p);
+        }
+    }
+    for (int c = 0; c < columns; ++c) {
+        QByteArray &made = scratch.made[c];
+        made.resize(0);
+        if (!recorded || !rows.heldColumn(c + firstColumn))
+            appendCell(made, rows.text(row, c + firstColumn));
+        bound += made.size() + sizeof kCellOpen + sizeof kCellClose;
+    }
+    const qsizetype start = out.size();
+    out.resize(start + bound);
+    char *to = put(out.data() + start, "<tr>");
+    for (int c = 0; c < columns; ++c) {
+        const QList<int> *fields = recorded ? rows.heldColumn(c + firstColumn) : nullptr;
+        if (!fields) {
+            to = put(to, scratch.made.at(c).constData(), scratch.made.at(c).size());
+            continue;
+        }
+        to = put(to, kCellOpen);
+        bool written = false;
+        int blanks = 0; // joining blanks not yet written: trimmed if nothing follows
+        for (qsizetype i = 0; i < fields->size(); ++i) {
+            if (i > 0 && written)
+                ++blanks;
+            const char *field = scratch.fields[size_t(fields->at(i))];
+            const char *begin = field + 1;
+            const char *end = begin + quint8(*field);
+            while (begin < end && blankByte(uchar(*begin)))
+                ++begin;
+            while (end > begin && blankByte(uchar(end[-1])))
+                --end;
+            if (begin == end)
+                continue;
+            for (; blanks > 0; --blanks)
+                *to++ = ' ';
+            to = putEscaped(to, begin, end);
+            written = true;
+        }
+        to = put(to, kCellClose);
+    }
+    to = put(to, "</tr>");
+    out.truncate(to - out.constData());
 }
 
 void appendRow(QByteArray &out, int row, int columns, const std::function<QString(int, int)> &cell)
@@ -361,9 +405,9 @@ void write(const QString &path, const QString &sheetName, const QList<HeaderCell
     const GridRecords &rows, int firstColumn)
 {
     const int columns = int(header.size());
-    QByteArray held;
+    RowScratch scratch;
     writeFile(path, sheetName, header, rowCount,
-        [&](QByteArray &out, int row) { appendGridRow(out, held, rows, row, columns, firstColumn); });
+        [&](QByteArray &out, int row) { appendGridRow(out, scratch, rows, row, columns, firstColumn); });
 }
 
 } // namespace ExcelExport
@@ -403,9 +447,9 @@ void Writer::row(const QStringList &cells)
 
 void Writer::rows(const GridRecords &rows, int firstColumn)
 {
-    QByteArray held;
+    RowScratch scratch;
     for (int r = 0; r < int(rows.size()); ++r) {
-        appendGridRow(d->pending, held, rows, r, d->columns, firstColumn);
+        appendGridRow(d->pending, scratch, rows, r, d->columns, firstColumn);
         if (d->pending.size() > 256 * 1024)
             flush();
     }

@@ -78,10 +78,14 @@ public:
 
     // The cell's text: the trimmed field texts of the column joined by one blank.
     QString text(int row, int column) const;
-    // The same text as the record holds it, in Windows-1252, appended to `out`;
-    // false (nothing appended) for a column whose text is made by code rather
-    // than held: the row number, the key, or a column with a shown form.
-    bool appendHeld(QByteArray &out, int row, int column) const;
+    // The held bytes, for writers that take them as they are (Windows-1252): a
+    // row's fields one after the other, each its length byte then its
+    // characters; heldCount() of them.
+    const char *held(int row) const;
+    int heldCount() const { return int(m_fields.size()); }
+    // The held fields a column joins, or nullptr for a column whose text is made
+    // by code rather than held: the row number, the key, or a shown form.
+    const QList<int> *heldColumn(int column) const;
     const QString &key(int row) const { return m_rows.at(size_t(row)).key; }
 
     // Rows ordered by their keys; equal keys keep their order.

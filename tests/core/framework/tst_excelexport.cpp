@@ -8,17 +8,19 @@
 
 namespace {
 
-// Two short fields: the first shown alone, both joined in the second column.
-constexpr std::array<FieldDef, 2> kLayout { { { "Marca", 6 }, { "Modello", 6 } } };
+// Three short fields: the first shown alone, all three joined in the second column.
+constexpr std::array<FieldDef, 3> kLayout { { { "Marca", 6 }, { "Modello", 6 }, { "Targa", 6 } } };
 
 // A record whose fields hold these bytes as they are, length byte first.
-QByteArray record(const QByteArray &first, const QByteArray &second)
+QByteArray record(const QByteArray &first, const QByteArray &second, const QByteArray &third = "AB1")
 {
     QByteArray bytes(layoutSize(kLayout), '\0');
-    bytes[0] = char(first.size());
-    bytes.replace(1, first.size(), first);
-    bytes[7] = char(second.size());
-    bytes.replace(8, second.size(), second);
+    int offset = 0;
+    for (const QByteArray &field : { first, second, third }) {
+        bytes[offset] = char(field.size());
+        bytes.replace(offset + 1, field.size(), field);
+        offset += 7;
+    }
     return bytes.left(layoutSize(kLayout));
 }
 
@@ -56,7 +58,7 @@ private slots:
         QFETCH(QByteArray, second);
         const QList<GridColumn> columns { { QStringLiteral("N."), 40, {} },
             { QStringLiteral("Marca"), 80, { "Marca" } },
-            { QStringLiteral("Veicolo"), 120, { "Marca", "Modello" } } };
+            { QStringLiteral("Veicolo"), 120, { "Marca", "Modello", "Targa" } } };
         GridRecords rows(columns, kLayout);
         QByteArray bytes = record(first, second);
         rows.append(1, bytes);
@@ -65,6 +67,10 @@ private slots:
             bytes[0] = char(40);
         rows.append(2, bytes);
         rows.append(3, record({}, "Z"));
+        // An empty middle field keeps both joining blanks; empty ends keep none.
+        rows.append(4, record("a", {}, "c"));
+        rows.append(5, record({}, {}, "c"));
+        rows.append(6, record("a", " ", {}));
         const QList<HeaderCell> header { { QStringLiteral("Marca"), 80 }, { QStringLiteral("Veicolo"), 120 } };
 
         QTemporaryDir dir;
