@@ -12,6 +12,7 @@
 #include "fleet/SchedaVeicolo.h"
 #include "fleet/VehicleSearch.h"
 #include "framework/Clock.h"
+#include "framework/Cp1252.h"
 #include "framework/ExcelExport.h"
 #include "framework/ListLine.h"
 #include "framework/ProgramFolder.h"
@@ -260,28 +261,24 @@ ScanTally exportRows(
     });
 }
 
-// The .xls export of an archive straight from its records: read in batches
-// whose cells go out as the records hold them, as the window writes its grid.
-ScanTally exportHeld(const ExportSetup &setup, ExcelExport::Writer &sheet, qint64 &written)
+// An archive's export straight from its records: read in batches whose cells
+// go to `send` as the records hold them, as the window holds its grid.
+ScanTally exportHeld(const ExportSetup &setup, const std::function<void(const GridRecords &)> &send, qint64 &written)
 {
     const RecordFile file(ProgramFolder::file(setup.archiveName), layoutBytes(setup.layout));
     GridRecords batch(setup.columns, setup.layout);
-    const auto send = [&] {
-        try {
-            sheet.rows(batch, 1);
-        } catch (const FileError &) {
-            throw WriteFailed {};
-        }
+    const auto flush = [&] {
+        send(batch);
         written += batch.size();
         batch.clear();
     };
     const ScanTally tally = file.scan([&](qint64 index, const QByteArray &record) {
         batch.append(index + 1, record);
         if (batch.size() >= 4096)
-            send();
+            flush();
         return RecordFile::Step::Next;
     });
-    send();
+    flush();
     return tally;
 }
 
@@ -299,9 +296,50 @@ public:
     void row(const QStringList &cells)
     {
         std::vector<QStringView> views(cells.cbegin(), cells.cend());
-        appendCsvRow(m_pending, views);
+        QString line;
+        appendCsvRow(line, views);
+        m_pending += line.toUtf8();
         if (m_pending.size() > 256 * 1024)
             flush();
+    }
+    // Every row of the batch, `columns` cells from the grid's second column on
+    // (the first is the row number): a cell the records hold goes from its
+    // bytes to UTF-8, quoted as csvCell() quotes text.
+    void rows(const GridRecords &rows, int columns)
+    {
+        QByteArray held;
+        for (int r = 0; r < int(rows.size()); ++r) {
+            for (int c = 0; c < columns; ++c) {
+                if (c > 0)
+                    m_pending += ';';
+                if (!rows.heldColumn(c + 1)) {
+                    m_pending += csvCell(rows.text(r, c + 1)).toUtf8();
+                    continue;
+                }
+                held.resize(0);
+                rows.appendHeldText(held, r, c + 1);
+                const bool quoted = held.contains(';') || held.contains('"') || held.contains('\n')
+                    || held.contains('\r');
+                if (!quoted) {
+                    Cp1252::appendUtf8(m_pending, held.constData(), held.size());
+                    continue;
+                }
+                m_pending += '"';
+                qsizetype from = 0;
+                for (qsizetype i = 0; i <= held.size(); ++i) {
+                    if (i < held.size() && held.at(i) != '"')
+                        continue;
+                    Cp1252::appendUtf8(m_pending, held.constData() + from, i - from);
+                    if (i < held.size())
+                        m_pending += "\"\"";
+                    from = i + 1;
+                }
+                m_pending += '"';
+            }
+            m_pending += "\r\n";
+            if (m_pending.size() > 256 * 1024)
+                flush();
+        }
     }
     void commit()
     {
@@ -313,13 +351,13 @@ public:
 private:
     void flush()
     {
-        const QByteArray bytes = m_pending.toUtf8();
-        m_pending.clear();
-        if (m_file.write(bytes) != bytes.size())
+        const bool whole = m_file.write(m_pending) == m_pending.size();
+        m_pending.resize(0);
+        if (!whole)
             throw WriteFailed {};
     }
     QSaveFile m_file;
-    QString m_pending;
+    QByteArray m_pending; // in UTF-8, as written
 };
 
 // Where writing `target` would put the bytes: symbolic links followed (the
@@ -446,7 +484,16 @@ int exportArchive(const Arguments &args, const Output &output)
                                              }
                                              ++written;
                                          })
-                                   : exportHeld(setup, *sheet, written);
+                                   : exportHeld(
+                                         setup,
+                                         [&](const GridRecords &batch) {
+                                             try {
+                                                 sheet->rows(batch, 1);
+                                             } catch (const FileError &) {
+                                                 throw WriteFailed {};
+                                             }
+                                         },
+                                         written);
             try {
                 sheet->commit();
             } catch (const FileError &) {
@@ -457,10 +504,15 @@ int exportArchive(const Arguments &args, const Output &output)
             for (const HeaderCell &cell : setup.header)
                 header.append(cell.caption);
             CsvWriter csv(target, header);
-            tally = exportRows(*source, year, [&](const QStringList &cells) {
-                csv.row(cells);
-                ++written;
-            });
+            if (source->yearly) {
+                tally = exportRows(*source, year, [&](const QStringList &cells) {
+                    csv.row(cells);
+                    ++written;
+                });
+            } else {
+                const int columns = int(setup.header.size());
+                tally = exportHeld(setup, [&](const GridRecords &batch) { csv.rows(batch, columns); }, written);
+            }
             csv.commit();
         }
     } catch (const FileError &) {

@@ -492,17 +492,36 @@ private slots:
         TempProgramFolder folder;
         fleet();
         addVehicles({ { { "Marca", "Opel" }, { "Targa", "DD;444" }, { "Note", "dice \"ok\"" } } });
+        addVehicles({ { { "Marca", "Škoda" }, { "Modello", "Octavia € 1.6" }, { "Note", "«uso» – sede" } } });
         const QString csv = folder.file(QStringLiteral("veicoli.csv"));
         Run result = run({ "esporta", "veicoli", "-o", csv, "--cartella", folder.path() });
         QCOMPARE(result.status, 0);
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
-        QCOMPARE(lines.size(), 6); // header, four vehicles, the empty text after the last break
+        QCOMPARE(lines.size(), 7); // header, five vehicles, the empty text after the last break
         QVERIFY(lines.at(0).startsWith(QStringLiteral("Tipo veicolo;Destinazione ed uso;Marca;Modello;Targa;")));
         QVERIFY(lines.at(1).startsWith(QStringLiteral(";;Fiat;Doblò;AA111AA;")));
         QVERIFY(lines.at(4).startsWith(QStringLiteral(";;Opel;;\"DD;444\";")));
         QVERIFY(lines.at(4).endsWith(QStringLiteral(";\"dice \"\"ok\"\"\"")));
+        QVERIFY(lines.at(5).startsWith(QStringLiteral(";;Škoda;Octavia € 1.6;;")));
+        // Every line is the grid's cells as text, quoted where they must be.
+        {
+            const ExportSetup &setup = VehicleExport::setup();
+            QList<QStringList> rows;
+            ExcelExport::collectRows(RecordFile(folder.file(setup.archiveName), layoutBytes(setup.layout)), setup, rows);
+            QCOMPARE(rows.size(), 5);
+            for (qsizetype r = 0; r < rows.size(); ++r) {
+                QStringList cells;
+                for (qsizetype c = 1; c <= setup.header.size(); ++c) {
+                    QString cell = rows.at(r).value(c);
+                    if (cell.contains(u';') || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r'))
+                        cell = u'"' + cell.replace(u'"', QStringLiteral("\"\"")) + u'"';
+                    cells.append(cell);
+                }
+                QCOMPARE(lines.at(r + 1), cells.join(u';'));
+            }
+        }
 
         // The .xls is the program's own export.
         const QString xls = folder.file(QStringLiteral("veicoli.xls"));
@@ -518,7 +537,7 @@ private slots:
         QList<QStringList> rows;
         ExcelExport::collectRows(
             RecordFile(folder.file(setup.archiveName), layoutBytes(setup.layout)), setup, rows);
-        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows.size(), 5);
         QCOMPARE(bytes, ExcelExport::document(setup.sheetName, setup.header, int(rows.size()),
                             [&rows](int row, int column) { return rows.at(row).value(column + 1); }));
 

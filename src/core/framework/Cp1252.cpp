@@ -64,4 +64,27 @@ QString decode(const char *data, qsizetype size)
     return out;
 }
 
+void appendUtf8(QByteArray &out, const char *data, qsizetype size)
+{
+    const qsizetype start = out.size();
+    out.resize(start + 3 * size);
+    char *to = out.data() + start;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
+        if (b < 0x80) {
+            *to++ = char(b);
+            continue;
+        }
+        const char16_t c = b < 0xA0 ? kHigh[b - 0x80] : char16_t(b);
+        if (c < 0x800) {
+            *to++ = char(0xC0 | (c >> 6));
+        } else {
+            *to++ = char(0xE0 | (c >> 12));
+            *to++ = char(0x80 | ((c >> 6) & 0x3F));
+        }
+        *to++ = char(0x80 | (c & 0x3F));
+    }
+    out.truncate(to - out.constData());
+}
+
 }  // namespace Cp1252

@@ -14,5 +14,7 @@ QByteArray encode(QStringView text);
 void append(QByteArray &out, QStringView text);
 QString decode(const char *data, qsizetype size);
 inline QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
+// The same text as decode() reads it, appended to `out` in UTF-8.
+void appendUtf8(QByteArray &out, const char *data, qsizetype size);
 
 }  // namespace Cp1252

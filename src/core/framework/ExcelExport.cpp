@@ -74,6 +74,69 @@ QString GridRecords::text(int row, int column) const
     return m_shown.at(column) ? m_shown.at(column)(text) : text;
 }
 
+namespace {
+
+// A byte the text rules trim from a field's ends, as Text::trimmed() does on its
+// Windows-1252 reading: controls, the blank, and the code page's five holes.
+bool blankByte(uchar b)
+{
+    return b <= 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
+char *put(char *to, const char *from, qsizetype size)
+{
+    std::memcpy(to, from, size_t(size));
+    return to + size;
+}
+
+template <qsizetype N>
+char *put(char *to, const char (&text)[N])
+{
+    return put(to, text, N - 1);
+}
+
+// A held column's text written at `to` as GridRecords::text() makes it: each
+// field trimmed, the fields joined by one blank and the whole trimmed; the
+// characters go through `put(to, begin, end)`. Returns the end of what it wrote.
+template <typename Put>
+char *putJoined(char *to, const char *const *fieldStarts, const QList<int> &fields, Put &&putBytes)
+{
+    bool written = false;
+    int blanks = 0; // joining blanks not yet written: trimmed if nothing follows
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0 && written)
+            ++blanks;
+        const char *field = fieldStarts[fields.at(i)];
+        const char *begin = field + 1;
+        const char *end = begin + quint8(*field);
+        while (begin < end && blankByte(uchar(*begin)))
+            ++begin;
+        while (end > begin && blankByte(uchar(end[-1])))
+            --end;
+        if (begin == end)
+            continue;
+        for (; blanks > 0; --blanks)
+            *to++ = ' ';
+        to = putBytes(to, begin, end);
+        written = true;
+    }
+    return to;
+}
+
+// Where each held field of a row starts, and how many bytes they hold at most.
+qsizetype findFields(const char *p, std::vector<const char *> &starts)
+{
+    qsizetype held = 0;
+    for (const char *&field : starts) {
+        field = p;
+        held += 1 + quint8(*p);
+        p += 1 + quint8(*p);
+    }
+    return held;
+}
+
+} // namespace
+
 const char *GridRecords::held(int row) const
 {
     const Row &kept = m_rows.at(size_t(row));
@@ -85,6 +148,17 @@ const QList<int> *GridRecords::heldColumn(int column) const
     if (column < 0 || column >= m_slots.size() || m_slots.at(column).isEmpty() || m_shown.at(column))
         return nullptr;
     return &m_slots.at(column);
+}
+
+void GridRecords::appendHeldText(QByteArray &out, int row, int column) const
+{
+    std::vector<const char *> starts(m_fields.size());
+    const qsizetype bound = findFields(held(row), starts);
+    const qsizetype start = out.size();
+    out.resize(start + bound);
+    const char *end = putJoined(out.data() + start, starts.data(), m_slots.at(column),
+        [](char *to, const char *begin, const char *stop) { return put(to, begin, stop - begin); });
+    out.truncate(end - out.constData());
 }
 
 void GridRecords::clear()
@@ -172,25 +246,6 @@ void appendCell(QByteArray &out, const QString &text)
     out += "</td>";
 }
 
-// A byte the text rules trim from a field's ends, as Text::trimmed() does on its
-// Windows-1252 reading: controls, the blank, and the code page's five holes.
-bool blankByte(uchar b)
-{
-    return b <= 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
-}
-
-char *put(char *to, const char *from, qsizetype size)
-{
-    std::memcpy(to, from, size_t(size));
-    return to + size;
-}
-
-template <qsizetype N>
-char *put(char *to, const char (&text)[N])
-{
-    return put(to, text, N - 1);
-}
-
 // The bytes escaped as cellText() escapes text.
 char *putEscaped(char *to, const char *from, const char *end)
 {
@@ -231,13 +286,8 @@ void appendGridRow(QByteArray &out, RowScratch &scratch, const GridRecords &rows
     qsizetype bound = 9;
     const bool recorded = row < rows.size();
     if (recorded) {
-        const char *p = rows.held(row);
         scratch.fields.resize(size_t(rows.heldCount()));
-        for (const char *&field : scratch.fields) {
-            field = p;
-            bound += 5 * quint8(*p) + 1;
-            p += 1 + quint8(*p);
-        }
+        bound += 5 * findFields(rows.held(row), scratch.fields);
     }
     for (int c = 0; c < columns; ++c) {
         QByteArray &made = scratch.made[c];
@@ -256,25 +306,7 @@ void appendGridRow(QByteArray &out, RowScratch &scratch, const GridRecords &rows
             continue;
         }
         to = put(to, kCellOpen);
-        bool written = false;
-        int blanks = 0; // joining blanks not yet written: trimmed if nothing follows
-        for (qsizetype i = 0; i < fields->size(); ++i) {
-            if (i > 0 && written)
-                ++blanks;
-            const char *field = scratch.fields[size_t(fields->at(i))];
-            const char *begin = field + 1;
-            const char *end = begin + quint8(*field);
-            while (begin < end && blankByte(uchar(*begin)))
-                ++begin;
-            while (end > begin && blankByte(uchar(end[-1])))
-                --end;
-            if (begin == end)
-                continue;
-            for (; blanks > 0; --blanks)
-                *to++ = ' ';
-            to = putEscaped(to, begin, end);
-            written = true;
-        }
+        to = putJoined(to, scratch.fields.data(), *fields, putEscaped);
         to = put(to, kCellClose);
     }
     to = put(to, "</tr>");

@@ -86,6 +86,9 @@ public:
     // The held fields a column joins, or nullptr for a column whose text is made
     // by code rather than held: the row number, the key, or a shown form.
     const QList<int> *heldColumn(int column) const;
+    // The text of a held column as text() makes it, in its held bytes, appended
+    // to `out`; `column` must be one heldColumn() gives fields for.
+    void appendHeldText(QByteArray &out, int row, int column) const;
     const QString &key(int row) const { return m_rows.at(size_t(row)).key; }
 
     // Rows ordered by their keys; equal keys keep their order.
