@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Cli {
 
@@ -307,36 +308,58 @@ public:
     // bytes to UTF-8, quoted as csvCell() quotes text.
     void rows(const GridRecords &rows, int columns)
     {
+        std::vector<const char *> starts;
+        QList<QByteArray> made(columns);
         QByteArray held;
+        std::vector<bool> isHeld(static_cast<size_t>(columns), false);
+        for (int c = 0; c < columns; ++c)
+            isHeld[size_t(c)] = rows.heldColumn(c + 1) != nullptr;
         for (int r = 0; r < int(rows.size()); ++r) {
+            const qsizetype heldBytes = rows.findHeld(r, starts);
+            // Room for the row: every held byte as three of UTF-8, doubled
+            // when it is a quote, the separators and quotes, and the cells
+            // made by code.
+            qsizetype bound = 6 * heldBytes + 3 * columns + 2;
+            for (int c = 0; c < columns; ++c) {
+                made[c].resize(0);
+                if (!isHeld[size_t(c)])
+                    made[c] = csvCell(rows.text(r, c + 1)).toUtf8();
+                bound += made.at(c).size();
+            }
+            held.resize(heldBytes);
+            const qsizetype start = m_pending.size();
+            m_pending.resize(start + bound);
+            char *to = m_pending.data() + start;
             for (int c = 0; c < columns; ++c) {
                 if (c > 0)
-                    m_pending += ';';
-                if (!rows.heldColumn(c + 1)) {
-                    m_pending += csvCell(rows.text(r, c + 1)).toUtf8();
+                    *to++ = ';';
+                if (!isHeld[size_t(c)]) {
+                    std::memcpy(to, made.at(c).constData(), size_t(made.at(c).size()));
+                    to += made.at(c).size();
                     continue;
                 }
-                held.resize(0);
-                rows.appendHeldText(held, r, c + 1);
-                const bool quoted = held.contains(';') || held.contains('"') || held.contains('\n')
-                    || held.contains('\r');
+                const char *text = held.constData();
+                const char *end = rows.putHeldText(held.data(), starts, c + 1);
+                const bool quoted = std::any_of(text, end, [](char b) { return b == ';' || b == '"' || b == '\n' || b == '\r'; });
                 if (!quoted) {
-                    Cp1252::appendUtf8(m_pending, held.constData(), held.size());
+                    to = Cp1252::putUtf8(to, text, end - text);
                     continue;
                 }
-                m_pending += '"';
-                qsizetype from = 0;
-                for (qsizetype i = 0; i <= held.size(); ++i) {
-                    if (i < held.size() && held.at(i) != '"')
-                        continue;
-                    Cp1252::appendUtf8(m_pending, held.constData() + from, i - from);
-                    if (i < held.size())
-                        m_pending += "\"\"";
-                    from = i + 1;
+                *to++ = '"';
+                for (const char *from = text;;) {
+                    const char *quote = std::find(from, end, '"');
+                    to = Cp1252::putUtf8(to, from, quote - from);
+                    if (quote == end)
+                        break;
+                    *to++ = '"';
+                    *to++ = '"';
+                    from = quote + 1;
                 }
-                m_pending += '"';
+                *to++ = '"';
             }
-            m_pending += "\r\n";
+            *to++ = '\r';
+            *to++ = '\n';
+            m_pending.truncate(to - m_pending.constData());
             if (m_pending.size() > 256 * 1024)
                 flush();
         }

@@ -64,11 +64,8 @@ QString decode(const char *data, qsizetype size)
     return out;
 }
 
-void appendUtf8(QByteArray &out, const char *data, qsizetype size)
+char *putUtf8(char *to, const char *data, qsizetype size)
 {
-    const qsizetype start = out.size();
-    out.resize(start + 3 * size);
-    char *to = out.data() + start;
     for (qsizetype i = 0; i < size; ++i) {
         const auto b = static_cast<unsigned char>(data[i]);
         if (b < 0x80) {
@@ -84,7 +81,7 @@ void appendUtf8(QByteArray &out, const char *data, qsizetype size)
         }
         *to++ = char(0x80 | (c & 0x3F));
     }
-    out.truncate(to - out.constData());
+    return to;
 }
 
 }  // namespace Cp1252

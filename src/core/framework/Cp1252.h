@@ -14,7 +14,8 @@ QByteArray encode(QStringView text);
 void append(QByteArray &out, QStringView text);
 QString decode(const char *data, qsizetype size);
 inline QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
-// The same text as decode() reads it, appended to `out` in UTF-8.
-void appendUtf8(QByteArray &out, const char *data, qsizetype size);
+// The same text as decode() reads it, in UTF-8, written at `to` (room for three
+// bytes a byte); returns the end of what it wrote.
+char *putUtf8(char *to, const char *data, qsizetype size);
 
 }  // namespace Cp1252

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 GridRecords::GridRecords(const QList<GridColumn> &columns, std::span<const FieldDef> layout)
 {
@@ -38,15 +39,20 @@ void GridRecords::append(qint64 number, const QByteArray &record, const QString 
         m_chunks.back().reserve(std::max(kChunk, size));
     }
     QByteArray &chunk = m_chunks.back();
-    m_rows.push_back({ number, int(m_chunks.size() - 1), chunk.size(), int(size), key });
+    const qsizetype start = chunk.size();
+    m_rows.push_back({ number, int(m_chunks.size() - 1), start, int(size), key });
+    chunk.resize(start + size);
+    char *to = chunk.data() + start;
     for (const FieldSlot &field : m_fields) {
         const int length
             = field.offset < record.size() ? std::min<int>(quint8(record.at(field.offset)), field.width) : 0;
         // A field cut short by the record's end keeps what the record holds.
         const int held = int(std::clamp<qsizetype>(record.size() - field.offset - 1, 0, length));
-        chunk.append(char(held));
-        chunk.append(record.constData() + field.offset + 1, held);
+        *to++ = char(held);
+        std::memcpy(to, record.constData() + field.offset + 1, size_t(held));
+        to += held;
     }
+    chunk.truncate(to - chunk.constData());
 }
 
 QString GridRecords::text(int row, int column) const
@@ -150,15 +156,16 @@ const QList<int> *GridRecords::heldColumn(int column) const
     return &m_slots.at(column);
 }
 
-void GridRecords::appendHeldText(QByteArray &out, int row, int column) const
+qsizetype GridRecords::findHeld(int row, std::vector<const char *> &starts) const
 {
-    std::vector<const char *> starts(m_fields.size());
-    const qsizetype bound = findFields(held(row), starts);
-    const qsizetype start = out.size();
-    out.resize(start + bound);
-    const char *end = putJoined(out.data() + start, starts.data(), m_slots.at(column),
-        [](char *to, const char *begin, const char *stop) { return put(to, begin, stop - begin); });
-    out.truncate(end - out.constData());
+    starts.resize(m_fields.size());
+    return findFields(held(row), starts);
+}
+
+char *GridRecords::putHeldText(char *to, const std::vector<const char *> &starts, int column) const
+{
+    return putJoined(to, starts.data(), m_slots.at(column),
+        [](char *at, const char *begin, const char *end) { return put(at, begin, end - begin); });
 }
 
 void GridRecords::clear()
@@ -274,6 +281,7 @@ constexpr char kCellClose[] = "</td>";
 struct RowScratch {
     std::vector<const char *> fields; // where each held field of the row starts
     QList<QByteArray> made; // the markup of each cell made by code
+    std::optional<std::vector<const QList<int> *>> held; // each column's held fields, once per export
 };
 
 // A row of the grid's records. A cell the records hold goes out as its bytes:
@@ -283,16 +291,20 @@ struct RowScratch {
 void appendGridRow(QByteArray &out, RowScratch &scratch, const GridRecords &rows, int row, int columns, int firstColumn)
 {
     scratch.made.resize(columns);
+    if (!scratch.held) {
+        scratch.held.emplace(size_t(columns));
+        for (int c = 0; c < columns; ++c)
+            (*scratch.held)[size_t(c)] = rows.heldColumn(c + firstColumn);
+    }
     qsizetype bound = 9;
     const bool recorded = row < rows.size();
     if (recorded) {
-        scratch.fields.resize(size_t(rows.heldCount()));
-        bound += 5 * findFields(rows.held(row), scratch.fields);
+        bound += 5 * rows.findHeld(row, scratch.fields);
     }
     for (int c = 0; c < columns; ++c) {
         QByteArray &made = scratch.made[c];
         made.resize(0);
-        if (!recorded || !rows.heldColumn(c + firstColumn))
+        if (!recorded || !(*scratch.held)[size_t(c)])
             appendCell(made, rows.text(row, c + firstColumn));
         bound += made.size() + sizeof kCellOpen + sizeof kCellClose;
     }
@@ -300,7 +312,7 @@ void appendGridRow(QByteArray &out, RowScratch &scratch, const GridRecords &rows
     out.resize(start + bound);
     char *to = put(out.data() + start, "<tr>");
     for (int c = 0; c < columns; ++c) {
-        const QList<int> *fields = recorded ? rows.heldColumn(c + firstColumn) : nullptr;
+        const QList<int> *fields = recorded ? (*scratch.held)[size_t(c)] : nullptr;
         if (!fields) {
             to = put(to, scratch.made.at(c).constData(), scratch.made.at(c).size());
             continue;

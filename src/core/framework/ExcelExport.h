@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 #include <string_view>
 #include <vector>
 
@@ -86,9 +87,13 @@ public:
     // The held fields a column joins, or nullptr for a column whose text is made
     // by code rather than held: the row number, the key, or a shown form.
     const QList<int> *heldColumn(int column) const;
-    // The text of a held column as text() makes it, in its held bytes, appended
-    // to `out`; `column` must be one heldColumn() gives fields for.
-    void appendHeldText(QByteArray &out, int row, int column) const;
+    // Where each held field of the row starts, into `starts`; returns how many
+    // bytes the row's fields take, length bytes included.
+    qsizetype findHeld(int row, std::vector<const char *> &starts) const;
+    // The text of a held column as text() makes it, in its held bytes, written
+    // at `to` (room for the row's bytes is enough); `column` must be one
+    // heldColumn() gives fields for. Returns the end of what it wrote.
+    char *putHeldText(char *to, const std::vector<const char *> &starts, int column) const;
     const QString &key(int row) const { return m_rows.at(size_t(row)).key; }
 
     // Rows ordered by their keys; equal keys keep their order.
