@@ -1,0 +1,225 @@
+// The plots of the chart window, kept in a module of their own that the program
+// loads when the first chart is shown: the charting library and the OpenGL
+// libraries behind it then cost nothing at start-up.
+#include "costs/ChartPlot.h"
+#include "framework/ShellLook.h"
+
+#include <QBarCategoryAxis>
+#include <QBarLegendMarker>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCursor>
+#include <QLabel>
+#include <QLegend>
+#include <QLineSeries>
+#include <QLocale>
+#include <QPainter>
+#include <QScrollArea>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using FuelCharts::Chart;
+using FuelCharts::Series;
+
+// Room a category needs across the chart, and beyond which its label is turned
+// upright so that neighbouring plates do not run into each other.
+constexpr int kCategoryWidth = 22;
+constexpr int kUprightFrom = 12;
+// What the axes, the legend and the plot margins take besides the categories.
+constexpr int kChartFrame = 240;
+
+QColor toneColour(Series::Tone tone) { return tone == Series::Tone::Primary ? ShellLook::kSteel : ShellLook::kOrange; }
+
+// Decimal comma and no thousands separator on the axes, as in the rest of the program.
+QLocale axisLocale()
+{
+    QLocale locale(QLocale::Italian, QLocale::Italy);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+QValueAxis *valueAxis(const FuelCharts::Axis &spec, double highest)
+{
+    auto *axis = new QValueAxis;
+    axis->setTitleText(spec.title);
+    axis->setLabelFormat(QStringLiteral("%.") + QString::number(spec.decimals) + u'f');
+    axis->setRange(0, highest > 0 ? highest * 1.08 : 1);
+    axis->applyNiceNumbers();
+    axis->setMin(0);
+    axis->setLabelsBrush(ShellLook::kNavy);
+    axis->setTitleBrush(ShellLook::kNavy);
+    axis->setGridLineColor(ShellLook::kTileBorder);
+    return axis;
+}
+
+// The chart of `spec`; `hover` hears the text of the value under the pointer,
+// or an empty text when the pointer leaves it.
+QChart *buildChart(const Chart &spec, const std::function<void(const QString &)> &hover)
+{
+    auto *chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(axisLocale());
+    chart->setBackgroundBrush(Qt::white);
+    chart->setBackgroundRoundness(4);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setLabelColor(ShellLook::kNavy);
+
+    auto *categories = new QBarCategoryAxis;
+    categories->append(spec.categories);
+    categories->setLabelsBrush(ShellLook::kNavy);
+    categories->setGridLineVisible(false);
+    if (spec.categories.size() > kUprightFrom)
+        categories->setLabelsAngle(-90);
+    chart->addAxis(categories, Qt::AlignBottom);
+
+    double highest[2] = { 0, 0 };
+    for (const Series &s : spec.series)
+        for (double v : s.values)
+            highest[s.rightAxis] = std::max(highest[s.rightAxis], v);
+    QValueAxis *axes[2] = { valueAxis(spec.left, highest[0]), nullptr };
+    chart->addAxis(axes[0], Qt::AlignLeft);
+    if (std::any_of(spec.series.cbegin(), spec.series.cend(), [](const Series &s) { return s.rightAxis; })) {
+        axes[1] = valueAxis(spec.right, highest[1]);
+        axes[1]->setGridLineVisible(false);
+        chart->addAxis(axes[1], Qt::AlignRight);
+    }
+
+    // Bars read against different axes sit side by side: each bar series holds a
+    // place for every bar of the chart and fills only its own, the other places
+    // staying empty (and out of the legend).
+    QList<const Series *> bars;
+    for (const Series &s : spec.series)
+        if (s.kind == Series::Kind::Bars)
+            bars.append(&s);
+    for (qsizetype b = 0; b < bars.size(); ++b) {
+        const Series &own = *bars.at(b);
+        auto *series = new QBarSeries;
+        series->setBarWidth(0.8);
+        QBarSet *shown = nullptr;
+        for (qsizetype place = 0; place < bars.size(); ++place) {
+            auto *set = new QBarSet(place == b ? own.name : QString());
+            if (place == b) {
+                set->append(own.values);
+                set->setColor(toneColour(own.tone));
+                set->setBorderColor(toneColour(own.tone).darker(130));
+                shown = set;
+            } else {
+                set->append(QList<qreal>(own.values.size(), 0.0));
+            }
+            series->append(set);
+        }
+        chart->addSeries(series);
+        series->attachAxis(categories);
+        series->attachAxis(axes[own.rightAxis && axes[1] ? 1 : 0]);
+        for (QLegendMarker *marker : chart->legend()->markers(series))
+            if (static_cast<QBarLegendMarker *>(marker)->barset() != shown)
+                marker->setVisible(false);
+        if (hover) {
+            QObject::connect(shown, &QBarSet::hovered, chart, [hover, tips = own.tips](bool over, int index) {
+                hover(over ? tips.value(index) : QString());
+            });
+        }
+    }
+    for (const Series &s : spec.series) {
+        if (s.kind != Series::Kind::Line)
+            continue;
+        auto *line = new QLineSeries;
+        line->setName(s.name);
+        for (qsizetype i = 0; i < s.values.size(); ++i)
+            line->append(double(i), s.values.at(i));
+        QPen pen(toneColour(s.tone));
+        pen.setWidth(3);
+        line->setPen(pen);
+        line->setPointsVisible(true);
+        chart->addSeries(line);
+        line->attachAxis(categories);
+        line->attachAxis(axes[s.rightAxis && axes[1] ? 1 : 0]);
+        if (hover) {
+            QObject::connect(line, &QLineSeries::hovered, chart, [hover, tips = s.tips](const QPointF &point, bool over) {
+                hover(over ? tips.value(qRound(point.x())) : QString());
+            });
+        }
+    }
+    return chart;
+}
+
+class FuelChartPlot : public ChartPlot {
+public:
+    FuelChartPlot(const Chart &spec, QWidget *parent) : m_spec(spec)
+    {
+        auto *area = new QScrollArea(parent);
+        area->setObjectName(QStringLiteral("scrGrafico"));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
+        m_widget = area;
+        if (spec.categories.isEmpty()) {
+            auto *empty = new QLabel(spec.empty);
+            empty->setObjectName(QStringLiteral("lblVuoto"));
+            empty->setAlignment(Qt::AlignCenter);
+            empty->setWordWrap(true);
+            empty->setStyleSheet(QStringLiteral("color: #1F3A5F; font-size: 16px; background: white;"));
+            area->setWidget(empty);
+            return;
+        }
+        auto *view = new QChartView;
+        view->setObjectName(QStringLiteral("grfGrafico"));
+        view->setRenderHint(QPainter::Antialiasing);
+        view->setChart(buildChart(spec, [view](const QString &text) {
+            // The text stays on the view while the pointer is over the value, so
+            // the usual tooltip shows it again after a pause.
+            view->setToolTip(text);
+            if (text.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(QCursor::pos(), text, view);
+        }));
+        // Many plates scroll sideways rather than crowd into the window.
+        view->setMinimumSize(int(spec.categories.size()) * kCategoryWidth + kChartFrame, 320);
+        area->setWidget(view);
+    }
+
+    QWidget *widget() const override { return m_widget; }
+
+    void render(QPainter &painter, const QRectF &target, const QSizeF &size) const override
+    {
+        if (m_spec.categories.isEmpty()) {
+            painter.save();
+            painter.setPen(ShellLook::kNavy);
+            painter.drawText(target, Qt::AlignCenter | Qt::TextWordWrap, m_spec.empty);
+            painter.restore();
+            return;
+        }
+        QChartView view(buildChart(m_spec, {}));
+        view.setRenderHint(QPainter::Antialiasing);
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.resize(size.toSize());
+        view.show();
+        view.chart()->resize(size);
+        view.render(&painter, target, QRect(QPoint(0, 0), size.toSize()), Qt::KeepAspectRatio);
+    }
+
+private:
+    Chart m_spec;
+    QWidget *m_widget = nullptr;
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT ChartPlot *tornevoCreateChartPlot(const FuelCharts::Chart &chart, QWidget *parent)
+{
+    return new FuelChartPlot(chart, parent);
+}
