@@ -5,12 +5,13 @@
 #include "framework/ShellLook.h"
 
 #include <QBarCategoryAxis>
-#include <QBarLegendMarker>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QCursor>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
@@ -93,38 +94,23 @@ QChart *buildChart(const Chart &spec, const std::function<void(const QString &)>
         chart->addAxis(axes[1], Qt::AlignRight);
     }
 
-    // Bars read against different axes sit side by side: each bar series holds a
-    // place for every bar of the chart and fills only its own, the other places
-    // staying empty (and out of the legend).
-    QList<const Series *> bars;
-    for (const Series &s : spec.series)
-        if (s.kind == Series::Kind::Bars)
-            bars.append(&s);
-    for (qsizetype b = 0; b < bars.size(); ++b) {
-        const Series &own = *bars.at(b);
+    // Bars read against different axes are series of their own; the chart puts
+    // the bars of its series side by side within each category.
+    for (const Series &own : spec.series) {
+        if (own.kind != Series::Kind::Bars)
+            continue;
         auto *series = new QBarSeries;
         series->setBarWidth(0.8);
-        QBarSet *shown = nullptr;
-        for (qsizetype place = 0; place < bars.size(); ++place) {
-            auto *set = new QBarSet(place == b ? own.name : QString());
-            if (place == b) {
-                set->append(own.values);
-                set->setColor(toneColour(own.tone));
-                set->setBorderColor(toneColour(own.tone).darker(130));
-                shown = set;
-            } else {
-                set->append(QList<qreal>(own.values.size(), 0.0));
-            }
-            series->append(set);
-        }
+        auto *set = new QBarSet(own.name);
+        set->append(own.values);
+        set->setColor(toneColour(own.tone));
+        set->setBorderColor(toneColour(own.tone).darker(130));
+        series->append(set);
         chart->addSeries(series);
         series->attachAxis(categories);
         series->attachAxis(axes[own.rightAxis && axes[1] ? 1 : 0]);
-        for (QLegendMarker *marker : chart->legend()->markers(series))
-            if (static_cast<QBarLegendMarker *>(marker)->barset() != shown)
-                marker->setVisible(false);
         if (hover) {
-            QObject::connect(shown, &QBarSet::hovered, chart, [hover, tips = own.tips](bool over, int index) {
+            QObject::connect(set, &QBarSet::hovered, chart, [hover, tips = own.tips](bool over, int index) {
                 hover(over ? tips.value(index) : QString());
             });
         }
@@ -200,16 +186,14 @@ public:
             painter.restore();
             return;
         }
-        QChartView view(buildChart(m_spec, {}));
-        view.setRenderHint(QPainter::Antialiasing);
-        view.setAttribute(Qt::WA_DontShowOnScreen);
-        view.setFrameShape(QFrame::NoFrame);
-        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view.resize(size.toSize());
-        view.show();
-        view.chart()->resize(size);
-        view.render(&painter, target, QRect(QPoint(0, 0), size.toSize()), Qt::KeepAspectRatio);
+        // A scene of its own, never shown: laid out at the size asked for and drawn.
+        QGraphicsScene scene;
+        QChart *chart = buildChart(m_spec, {});
+        scene.addItem(chart);
+        chart->resize(size);
+        QCoreApplication::sendPostedEvents(&scene);
+        QCoreApplication::sendPostedEvents(chart);
+        scene.render(&painter, target, QRectF(QPointF(0, 0), size), Qt::KeepAspectRatio);
     }
 
 private:

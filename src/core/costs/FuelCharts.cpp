@@ -58,7 +58,7 @@ Chart monthly(const FuelUse::Report &report)
     Chart chart;
     chart.tab = QStringLiteral("Per mese");
     chart.title = QStringLiteral("Costo e litri di carburante per mese");
-    chart.left = { QStringLiteral("Costo carburante (\u20AC)"), 2 };
+    chart.left = { QStringLiteral("Costo carburante (\u20AC)"), 0 };
     chart.right = { QStringLiteral("Litri"), 0 };
     chart.empty = kNoTrips;
     Series cost { QStringLiteral("Costo carburante (\u20AC)"), Series::Kind::Bars, Series::Tone::Primary, false, {}, {} };

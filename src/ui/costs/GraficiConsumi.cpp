@@ -46,8 +46,8 @@ const char *const kPageNames[] = { "pagMese", "pagConsumi", "pagKm" };
 
 // The chart as it goes on paper: drawn at this width in screen pixels, so its
 // texts keep their proportions, and at this many pixels per screen pixel.
-constexpr double kPrintWidth = 1400;
-constexpr double kPrintScale = 2.2;
+constexpr double kPrintWidth = 1100;
+constexpr double kPrintScale = 2.8;
 // Resolution of a saved PNG page.
 constexpr double kPngDpi = 150;
 
