@@ -32,10 +32,10 @@ using FuelCharts::Series;
 
 // Room a category needs across the chart, and beyond which its label is turned
 // upright so that neighbouring plates do not run into each other.
-constexpr int kCategoryWidth = 22;
+constexpr int kCategoryWidth = 20;
 constexpr int kUprightFrom = 12;
 // What the axes, the legend and the plot margins take besides the categories.
-constexpr int kChartFrame = 240;
+constexpr int kChartFrame = 200;
 
 QColor toneColour(Series::Tone tone) { return tone == Series::Tone::Primary ? ShellLook::kSteel : ShellLook::kOrange; }
 

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 // Resources compiled into a static library have to be registered by hand.
@@ -135,7 +136,9 @@ TfrmMenuRiepCosti::TfrmMenuRiepCosti(QWidget *parent) : AppWindow(parent)
 
     auto *bottom = new QHBoxLayout;
     lblAttendere = ShellLook::waitLabel(QStringLiteral("Caricamento riepilogo in corso. Attendere..."), panel);
-    bottom->addWidget(lblAttendere, 1);
+    // The wait line has a row of its own: beside three buttons it would squeeze their captions.
+    body->addWidget(lblAttendere, 0, Qt::AlignRight);
+    bottom->addStretch(1);
     btnVisualizza = new QPushButton(QStringLiteral("Visualizza riepilogo"), panel);
     btnVisualizza->setObjectName(QStringLiteral("btnVisualizza"));
     btnGrafici = new QPushButton(QStringLiteral("Visualizza grafici"), panel);
@@ -153,6 +156,7 @@ TfrmMenuRiepCosti::TfrmMenuRiepCosti(QWidget *parent) : AppWindow(parent)
             " border-radius: 6px; padding: 0 14px; }"
             "QPushButton:hover { background-color: #4A6FA5; }"
             "QPushButton:pressed, QPushButton:focus { background-color: #F28C28; }"));
+        button->setMinimumWidth(std::max(150, button->sizeHint().width()));
         bottom->addWidget(button);
     }
     body->addLayout(bottom);
