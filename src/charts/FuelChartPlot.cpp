@@ -36,6 +36,15 @@ constexpr int kCategoryWidth = 20;
 constexpr int kUprightFrom = 12;
 // What the axes, the legend and the plot margins take besides the categories.
 constexpr int kChartFrame = 200;
+// The widest a category gets: a chart of one or two vehicles stays the width
+// of a few, in the middle, rather than one bar across the whole window.
+constexpr int kWidestCategory = 110;
+constexpr int kFewestCategories = 4;
+
+int widestChart(qsizetype categories)
+{
+    return int(std::max<qsizetype>(categories, kFewestCategories)) * kWidestCategory + kChartFrame;
+}
 
 QColor toneColour(Series::Tone tone) { return tone == Series::Tone::Primary ? ShellLook::kSteel : ShellLook::kOrange; }
 
@@ -96,11 +105,18 @@ QChart *buildChart(const Chart &spec, const std::function<void(const QString &)>
 
     // Bars read against different axes are series of their own; the chart puts
     // the bars of its series side by side within each category.
+    // A lone series of bars over a few categories gets slimmer bars; two series
+    // keep theirs, as each is centred in its own half of the category.
+    const auto barSeries = std::count_if(
+        spec.series.cbegin(), spec.series.cend(), [](const Series &s) { return s.kind == Series::Kind::Bars; });
+    const double barWidth = barSeries > 1
+        ? 0.8
+        : 0.8 * std::min(1.0, double(spec.categories.size()) / kFewestCategories);
     for (const Series &own : spec.series) {
         if (own.kind != Series::Kind::Bars)
             continue;
         auto *series = new QBarSeries;
-        series->setBarWidth(0.8);
+        series->setBarWidth(barWidth);
         auto *set = new QBarSet(own.name);
         set->append(own.values);
         set->setColor(toneColour(own.tone));
@@ -172,6 +188,8 @@ public:
         }));
         // Many plates scroll sideways rather than crowd into the window.
         view->setMinimumSize(int(spec.categories.size()) * kCategoryWidth + kChartFrame, 320);
+        view->setMaximumWidth(widestChart(spec.categories.size()));
+        area->setAlignment(Qt::AlignHCenter);
         area->setWidget(view);
     }
 
@@ -182,6 +200,9 @@ public:
         if (m_spec.categories.isEmpty()) {
             painter.save();
             painter.setPen(ShellLook::kNavy);
+            QFont font = painter.font();
+            font.setPixelSize(std::max(1, qRound(16 * target.width() / size.width())));
+            painter.setFont(font);
             painter.drawText(target, Qt::AlignCenter | Qt::TextWordWrap, m_spec.empty);
             painter.restore();
             return;
@@ -190,10 +211,16 @@ public:
         QGraphicsScene scene;
         QChart *chart = buildChart(m_spec, {});
         scene.addItem(chart);
-        chart->resize(size);
+        // Narrowed as on screen, in the middle of the page.
+        QSizeF drawn = size;
+        drawn.setWidth(std::min(size.width(), double(widestChart(m_spec.categories.size()))));
+        chart->resize(drawn);
         QCoreApplication::sendPostedEvents(&scene);
         QCoreApplication::sendPostedEvents(chart);
-        scene.render(&painter, target, QRectF(QPointF(0, 0), size), Qt::KeepAspectRatio);
+        const double scale = target.width() / size.width();
+        QRectF place(0, 0, drawn.width() * scale, target.height());
+        place.moveCenter(target.center());
+        scene.render(&painter, place, QRectF(QPointF(0, 0), drawn), Qt::KeepAspectRatio);
     }
 
 private:
