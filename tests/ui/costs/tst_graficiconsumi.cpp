@@ -482,6 +482,33 @@ private slots:
         QCOMPARE(fromSummary, QStringList({ "AB123CD" }));
     }
 
+    // Without its module the window still opens, says so once together with
+    // the unreadable trips, and prints what it has.
+    void withoutTheModule()
+    {
+        ChartPlot::setModulePath(QStringLiteral("/nonexistent/tornevo_charts"));
+        {
+            Window w(firstHalf());
+            QCOMPARE(w.messages.shown().size(), 1);
+            QVERIFY(w.messages.last().startsWith(FuelUse::compute(firstHalf()).tally.message()));
+            QVERIFY(w.messages.last().contains(QStringLiteral("modulo dei grafici")));
+            for (int page = 0; page < 3; ++page) {
+                QVERIFY(!w.page(page)->findChild<QChartView *>());
+                QCOMPARE(w.page(page)->findChild<QLabel *>(QStringLiteral("lblVuoto"))->text(),
+                    QStringLiteral("Grafico non disponibile."));
+            }
+            QCOMPARE(w.window.charts().at(0).series.at(0).values.size(), 6); // the figures are there
+            const QString pdf = w.folder.file(QStringLiteral("grafici.pdf"));
+            FileDialogs::setChooser([&](const FileDialogs::Request &) { return pdf; });
+            QTest::mouseClick(w.window.btnSalva, Qt::LeftButton);
+            QCOMPARE(pdfPages(pdf).size(), 3);
+            QCOMPARE(w.messages.shown().size(), 1);
+        }
+        ChartPlot::setModulePath(QStringLiteral(TORNEVO_CHARTS_MODULE));
+        Window again(firstHalf());
+        QVERIFY(again.chart(0));
+    }
+
     void help()
     {
         Window w(firstHalf());
