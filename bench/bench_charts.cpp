@@ -84,8 +84,8 @@ void run(int records, bool first)
     const double readFloor = Bench::Floor::readMs(archive, runs + 2);
     if (first)
         report("chart window: first open (loads the module)", records, Bench::bestOf(1, openWindow), readFloor);
-    report("fuel use scan (months and vehicles)", records,
-        Bench::bestOf(runs, [] { FuelUse::compute(kYear); }), readFloor);
+    report("fuel use scan (months and vehicles)", records, Bench::bestOf(runs, [] { FuelUse::compute(kYear); }),
+        readFloor);
     report("chart window: open + fill three charts", records, Bench::bestOf(runs, openWindow), readFloor);
 }
 

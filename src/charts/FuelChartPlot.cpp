@@ -109,9 +109,8 @@ QChart *buildChart(const Chart &spec, const std::function<void(const QString &)>
     // keep theirs, as each is centred in its own half of the category.
     const auto barSeries = std::count_if(
         spec.series.cbegin(), spec.series.cend(), [](const Series &s) { return s.kind == Series::Kind::Bars; });
-    const double barWidth = barSeries > 1
-        ? 0.8
-        : 0.8 * std::min(1.0, double(spec.categories.size()) / kFewestCategories);
+    const double barWidth
+        = barSeries > 1 ? 0.8 : 0.8 * std::min(1.0, double(spec.categories.size()) / kFewestCategories);
     for (const Series &own : spec.series) {
         if (own.kind != Series::Kind::Bars)
             continue;
@@ -126,9 +125,8 @@ QChart *buildChart(const Chart &spec, const std::function<void(const QString &)>
         series->attachAxis(categories);
         series->attachAxis(axes[own.rightAxis && axes[1] ? 1 : 0]);
         if (hover) {
-            QObject::connect(set, &QBarSet::hovered, chart, [hover, tips = own.tips](bool over, int index) {
-                hover(over ? tips.value(index) : QString());
-            });
+            QObject::connect(set, &QBarSet::hovered, chart,
+                [hover, tips = own.tips](bool over, int index) { hover(over ? tips.value(index) : QString()); });
         }
     }
     for (const Series &s : spec.series) {
@@ -146,9 +144,10 @@ QChart *buildChart(const Chart &spec, const std::function<void(const QString &)>
         line->attachAxis(categories);
         line->attachAxis(axes[s.rightAxis && axes[1] ? 1 : 0]);
         if (hover) {
-            QObject::connect(line, &QLineSeries::hovered, chart, [hover, tips = s.tips](const QPointF &point, bool over) {
-                hover(over ? tips.value(qRound(point.x())) : QString());
-            });
+            QObject::connect(
+                line, &QLineSeries::hovered, chart, [hover, tips = s.tips](const QPointF &point, bool over) {
+                    hover(over ? tips.value(qRound(point.x())) : QString());
+                });
         }
     }
     return chart;

@@ -61,7 +61,8 @@ Chart monthly(const FuelUse::Report &report)
     chart.left = { QStringLiteral("Costo carburante (\u20AC)"), 0 };
     chart.right = { QStringLiteral("Litri"), 0 };
     chart.empty = kNoTrips;
-    Series cost { QStringLiteral("Costo carburante (\u20AC)"), Series::Kind::Bars, Series::Tone::Primary, false, {}, {} };
+    Series cost { QStringLiteral("Costo carburante (\u20AC)"), Series::Kind::Bars, Series::Tone::Primary, false, {},
+        {} };
     Series litres { QStringLiteral("Litri di carburante"), Series::Kind::Line, Series::Tone::Secondary, true, {}, {} };
     const bool withYear = FuelUse::spansYears(report.months);
     for (const FuelUse::Month &m : report.months) {
@@ -69,8 +70,8 @@ Chart monthly(const FuelUse::Report &report)
         const QString month = FuelUse::monthName(m);
         const QString trips = tripsText(m.trips, "viaggio", "viaggi");
         cost.values.append(m.cost);
-        cost.tips.append(month + QStringLiteral(": costo carburante ") + euro(m.cost) + QStringLiteral(" (") + trips
-            + u')');
+        cost.tips.append(
+            month + QStringLiteral(": costo carburante ") + euro(m.cost) + QStringLiteral(" (") + trips + u')');
         litres.values.append(m.litres);
         litres.tips.append(month + QStringLiteral(": litri di carburante ") + quantity(m.litres) + QStringLiteral(" (")
             + trips + u')');
@@ -88,7 +89,8 @@ Chart consumption(const FuelUse::Report &report)
     chart.right = { QStringLiteral("Costo per km (\u20AC)"), 2 };
     chart.empty = report.vehicles.isEmpty()
         ? kNoTrips
-        : QStringLiteral("Nessun veicolo ha viaggi conclusi con km percorsi maggiori di zero nell'intervallo selezionato.");
+        : QStringLiteral(
+            "Nessun veicolo ha viaggi conclusi con km percorsi maggiori di zero nell'intervallo selezionato.");
     Series perKm100 { QStringLiteral("Litri per 100 km"), Series::Kind::Bars, Series::Tone::Primary, false, {}, {} };
     Series perKm { QStringLiteral("Costo per km (\u20AC)"), Series::Kind::Bars, Series::Tone::Secondary, true, {}, {} };
     QSet<QString> taken;
@@ -99,10 +101,11 @@ Chart consumption(const FuelUse::Report &report)
         const QString basis = QStringLiteral(" (") + tripsText(v.ratedTrips, "viaggio concluso", "viaggi conclusi")
             + QStringLiteral(", ") + quantity(v.ratedKilometres) + QStringLiteral(" km)");
         perKm100.values.append(litres);
-        perKm100.tips.append(vehicleName(v) + QStringLiteral(": ") + fixed(litres, 2) + QStringLiteral(" litri per 100 km")
-            + basis);
+        perKm100.tips.append(
+            vehicleName(v) + QStringLiteral(": ") + fixed(litres, 2) + QStringLiteral(" litri per 100 km") + basis);
         perKm.values.append(cost);
-        perKm.tips.append(vehicleName(v) + QStringLiteral(": \u20AC ") + fixed(cost, 3) + QStringLiteral(" per km") + basis);
+        perKm.tips.append(
+            vehicleName(v) + QStringLiteral(": \u20AC ") + fixed(cost, 3) + QStringLiteral(" per km") + basis);
     }
     chart.series = { perKm100, perKm };
     QStringList left;

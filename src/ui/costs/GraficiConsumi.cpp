@@ -190,9 +190,9 @@ void TfrmGraficiConsumi::fill()
     titDestinazione->setText(destination.isEmpty() ? kNoFilter : destination);
     titDestinazione->setToolTip(destination);
     const bool period = m_filters.from.isValid() && m_filters.to.isValid() && m_filters.from <= m_filters.to;
-    lblIntervallo->setText(period ? CostSummary::intervalText(Text::formatDate(m_filters.from),
-                                        Text::formatDate(m_filters.to))
-                                  : kNoInterval);
+    lblIntervallo->setText(period
+            ? CostSummary::intervalText(Text::formatDate(m_filters.from), Text::formatDate(m_filters.to))
+            : kNoInterval);
 
     FuelUse::Report report;
     bool readable = true;
@@ -311,8 +311,8 @@ void TfrmGraficiConsumi::btnSalvaClick()
 {
     const QString filter = QStringLiteral(
         "Immagine PNG del grafico visualizzato (*.png)|*.png|Documento PDF con i tre grafici (*.pdf)|*.pdf");
-    const QString chosen = FileDialogs::saveFile(this, QStringLiteral("Salva grafici"), filter,
-        QStringLiteral("Grafici_Consumi.png"));
+    const QString chosen
+        = FileDialogs::saveFile(this, QStringLiteral("Salva grafici"), filter, QStringLiteral("Grafici_Consumi.png"));
     if (chosen.isEmpty())
         return;
     try {

@@ -57,7 +57,8 @@ private slots:
         const FuelCharts::Chart chart = FuelCharts::monthly(report);
         QCOMPARE(chart.categories, QStringList({ "Dic 2025", "Gen 2026" }));
         QCOMPARE(chart.series.at(0).values, QList<double>({ 18.79, 0 }));
-        QCOMPARE(chart.series.at(0).tips.at(1), QStringLiteral("Gennaio 2026: costo carburante \u20AC 0,00 (0 viaggi)"));
+        QCOMPARE(
+            chart.series.at(0).tips.at(1), QStringLiteral("Gennaio 2026: costo carburante \u20AC 0,00 (0 viaggi)"));
         QCOMPARE(chart.series.at(1).tips.at(0), QStringLiteral("Dicembre 2025: litri di carburante 10 (1 viaggio)"));
         QVERIFY(chart.series.at(1).rightAxis);
     }

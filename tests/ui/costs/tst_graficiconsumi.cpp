@@ -112,7 +112,8 @@ QJsonArray cliRows(const QString &folder, const QStringList &more)
 {
     QProcess cli;
     cli.start(QStringLiteral(TORNEVO_CLI),
-        QStringList { "consumi", "--cartella", folder, "--dal", "01/01/2026", "--al", "30/06/2026", "--formato", "json" }
+        QStringList {
+            "consumi", "--cartella", folder, "--dal", "01/01/2026", "--al", "30/06/2026", "--formato", "json" }
             + more);
     if (!cli.waitForFinished(60000))
         return {};
@@ -150,13 +151,16 @@ private slots:
         QTest::addColumn<QList<double>>("cost");
         QTest::addColumn<QList<double>>("litres");
 
-        QTest::newRow("every trip") << "" << "" << QList<double> { 122.5, 0, 79, 17.5, 26, 18 }
+        QTest::newRow("every trip") << ""
+                                    << "" << QList<double> { 122.5, 0, 79, 17.5, 26, 18 }
                                     << QList<double> { 70, 0, 45, 10, 15, 10 };
         // January's first trip is filtered out, the month stays at zero.
-        QTest::newRow("one plate") << "zz9" << "" << QList<double> { 52.5, 0, 0, 0, 26, 0 }
+        QTest::newRow("one plate") << "zz9"
+                                   << "" << QList<double> { 52.5, 0, 0, 0, 26, 0 }
                                    << QList<double> { 30, 0, 0, 0, 15, 0 };
-        QTest::newRow("plate and destination") << "AB" << "Roma" << QList<double> { 0, 0, 35, 0, 0, 0 }
-                                               << QList<double> { 0, 0, 20, 0, 0, 0 };
+        QTest::newRow("plate and destination")
+            << "AB"
+            << "Roma" << QList<double> { 0, 0, 35, 0, 0, 0 } << QList<double> { 0, 0, 20, 0, 0, 0 };
     }
     void monthlySeries()
     {
@@ -322,8 +326,8 @@ private slots:
             }
             ++rated;
             QVERIFY2(at >= 0, qPrintable(plate));
-            QCOMPARE(rounded({ charts.at(1).series.at(0).values.at(at) }).first(),
-                row.value("Litri/100 km").toDouble());
+            QCOMPARE(
+                rounded({ charts.at(1).series.at(0).values.at(at) }).first(), row.value("Litri/100 km").toDouble());
             QCOMPARE(rounded({ charts.at(1).series.at(1).values.at(at) }).first(), row.value("Costo/km").toDouble());
         }
         QCOMPARE(rated, 2);
@@ -439,8 +443,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&menu));
         QVERIFY(!menu.btnGrafici->toolTip().isEmpty());
         menu.txtCliente->setText(QStringLiteral("AB"));
-        for (auto [combo, text] : { std::pair { menu.txtGiornoInizio, "01" }, std::pair { menu.txtMeseInizio, "Gennaio" },
-                 std::pair { menu.txtGiornoFine, "30" }, std::pair { menu.txtMeseFine, "Giugno" } })
+        for (auto [combo, text] :
+            { std::pair { menu.txtGiornoInizio, "01" }, std::pair { menu.txtMeseInizio, "Gennaio" },
+                std::pair { menu.txtGiornoFine, "30" }, std::pair { menu.txtMeseFine, "Giugno" } })
             combo->setCurrentIndex(combo->findText(QString::fromLatin1(text)));
 
         QStringList fromMenu;
@@ -452,8 +457,7 @@ private slots:
             charts->btnEsci->click();
         });
         QTest::mouseClick(menu.btnGrafici, Qt::LeftButton);
-        QCOMPARE(fromMenu,
-            QStringList({ "AB123CD", "AB", CostSummary::intervalText("01/01/2026", "30/06/2026") }));
+        QCOMPARE(fromMenu, QStringList({ "AB123CD", "AB", CostSummary::intervalText("01/01/2026", "30/06/2026") }));
         QVERIFY(menu.lblAttendere->isHidden());
 
         // A period that does not exist is refused as for the summary.
@@ -470,9 +474,8 @@ private slots:
             whenModalShown([&](QWidget *inner) {
                 auto *charts = qobject_cast<TfrmGraficiConsumi *>(inner);
                 QVERIFY(charts);
-                fromSummary = charts->charts().at(0).series.at(0).values.size() == 6
-                    ? charts->charts().at(2).categories
-                    : QStringList();
+                fromSummary = charts->charts().at(0).series.at(0).values.size() == 6 ? charts->charts().at(2).categories
+                                                                                     : QStringList();
                 charts->btnEsci->click();
             });
             QTest::mouseClick(summary->btnGrafici, Qt::LeftButton);
