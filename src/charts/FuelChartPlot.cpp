@@ -56,14 +56,17 @@ QLocale axisLocale()
     return locale;
 }
 
-QValueAxis *valueAxis(const FuelCharts::Axis &spec, double highest)
+// From zero, or from below it when a value is negative (a refund typed as a
+// negative amount), to a little above the highest value.
+QValueAxis *valueAxis(const FuelCharts::Axis &spec, double lowest, double highest)
 {
     auto *axis = new QValueAxis;
     axis->setTitleText(spec.title);
     axis->setLabelFormat(QStringLiteral("%.") + QString::number(spec.decimals) + u'f');
-    axis->setRange(0, highest > 0 ? highest * 1.08 : 1);
+    axis->setRange(std::min(0.0, lowest * 1.08), highest > 0 ? highest * 1.08 : 1);
     axis->applyNiceNumbers();
-    axis->setMin(0);
+    if (lowest >= 0)
+        axis->setMin(0);
     axis->setLabelsBrush(ShellLook::kNavy);
     axis->setTitleBrush(ShellLook::kNavy);
     axis->setGridLineColor(ShellLook::kTileBorder);
@@ -91,14 +94,18 @@ QChart *buildChart(const Chart &spec, const std::function<void(const QString &)>
         categories->setLabelsAngle(-90);
     chart->addAxis(categories, Qt::AlignBottom);
 
+    double lowest[2] = { 0, 0 };
     double highest[2] = { 0, 0 };
-    for (const Series &s : spec.series)
-        for (double v : s.values)
+    for (const Series &s : spec.series) {
+        for (double v : s.values) {
+            lowest[s.rightAxis] = std::min(lowest[s.rightAxis], v);
             highest[s.rightAxis] = std::max(highest[s.rightAxis], v);
-    QValueAxis *axes[2] = { valueAxis(spec.left, highest[0]), nullptr };
+        }
+    }
+    QValueAxis *axes[2] = { valueAxis(spec.left, lowest[0], highest[0]), nullptr };
     chart->addAxis(axes[0], Qt::AlignLeft);
     if (std::any_of(spec.series.cbegin(), spec.series.cend(), [](const Series &s) { return s.rightAxis; })) {
-        axes[1] = valueAxis(spec.right, highest[1]);
+        axes[1] = valueAxis(spec.right, lowest[1], highest[1]);
         axes[1]->setGridLineVisible(false);
         chart->addAxis(axes[1], Qt::AlignRight);
     }

@@ -31,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QValueAxis>
 #include <QtTest>
 
 using CostSummary::Filters;
@@ -346,6 +347,22 @@ private slots:
             QVERIFY(empty);
             QCOMPARE(empty->text(), QStringLiteral("Nessun viaggio nell'intervallo selezionato."));
         }
+    }
+
+    // A refund typed as a negative amount shows below zero, not cut off at the axis.
+    void negativeAmountBelowZero()
+    {
+        Window w(firstHalf(),
+            { trip("10/01/2026", "AB123CD", "Milano", "0", "0", "-20,00"),
+                trip("10/02/2026", "AB123CD", "Milano", "40", "500", "70,00") });
+        QChart *chart = w.chart(0);
+        QCOMPARE(barValues(barSet(chart, QStringLiteral("Costo carburante (\u20AC)"))).first(), -20.0);
+        auto *cost = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).first());
+        QVERIFY(cost);
+        QVERIFY(cost->min() <= -20);
+        QVERIFY(cost->max() >= 70);
+        // The litres axis has nothing below zero and starts there.
+        QCOMPARE(qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).last())->min(), 0.0);
     }
 
     // PNG: the page of the chart shown; PDF: the three charts, one a page. Both
