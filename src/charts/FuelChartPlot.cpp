@@ -17,6 +17,7 @@
 #include <QLineSeries>
 #include <QLocale>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -180,10 +182,13 @@ public:
             area->setWidget(empty);
             return;
         }
-        auto *view = new QChartView;
-        view->setObjectName(QStringLiteral("grfGrafico"));
-        view->setRenderHint(QPainter::Antialiasing);
-        view->setChart(buildChart(spec, [view](const QString &text) {
+        // The chart goes to the view as it is made: a view made empty would make a
+        // chart of its own and leave it behind when given this one.
+        auto shownBy = std::make_shared<QPointer<QChartView>>();
+        QChart *chart = buildChart(spec, [shownBy](const QString &text) {
+            QChartView *view = *shownBy;
+            if (!view)
+                return;
             // The text stays on the view while the pointer is over the value, so
             // the usual tooltip shows it again after a pause.
             view->setToolTip(text);
@@ -191,7 +196,11 @@ public:
                 QToolTip::hideText();
             else
                 QToolTip::showText(QCursor::pos(), text, view);
-        }));
+        });
+        auto *view = new QChartView(chart);
+        *shownBy = view;
+        view->setObjectName(QStringLiteral("grfGrafico"));
+        view->setRenderHint(QPainter::Antialiasing);
         // Many plates scroll sideways rather than crowd into the window.
         view->setMinimumSize(int(spec.categories.size()) * kCategoryWidth + kChartFrame, 320);
         view->setMaximumWidth(widestChart(spec.categories.size()));
