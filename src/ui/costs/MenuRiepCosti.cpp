@@ -1,5 +1,6 @@
 #include "MenuRiepCosti.h"
 
+#include "GraficiConsumi.h"
 #include "RiepCosti.h"
 
 #include "fleet/TrovaAutomezzi.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 // Resources compiled into a static library have to be registered by hand.
@@ -134,12 +136,18 @@ TfrmMenuRiepCosti::TfrmMenuRiepCosti(QWidget *parent) : AppWindow(parent)
 
     auto *bottom = new QHBoxLayout;
     lblAttendere = ShellLook::waitLabel(QStringLiteral("Caricamento riepilogo in corso. Attendere..."), panel);
-    bottom->addWidget(lblAttendere, 1);
+    // The wait line has a row of its own: beside three buttons it would squeeze their captions.
+    body->addWidget(lblAttendere, 0, Qt::AlignRight);
+    bottom->addStretch(1);
     btnVisualizza = new QPushButton(QStringLiteral("Visualizza riepilogo"), panel);
     btnVisualizza->setObjectName(QStringLiteral("btnVisualizza"));
+    btnGrafici = new QPushButton(QStringLiteral("Visualizza grafici"), panel);
+    btnGrafici->setObjectName(QStringLiteral("btnGrafici"));
+    btnGrafici->setToolTip(QStringLiteral("Grafici dei consumi e dei costi per mese e per veicolo, sullo stesso "
+                                          "intervallo e con gli stessi filtri del riepilogo"));
     btnEsci = new QPushButton(QStringLiteral("Esci"), panel);
     btnEsci->setObjectName(QStringLiteral("btnEsci"));
-    for (QPushButton *button : { btnVisualizza, btnEsci }) {
+    for (QPushButton *button : { btnVisualizza, btnGrafici, btnEsci }) {
         button->setMinimumSize(150, 36);
         button->setCursor(Qt::PointingHandCursor);
         button->setFont(ShellLook::pixelFont(QStringLiteral("DejaVu Sans"), 14, true));
@@ -148,6 +156,7 @@ TfrmMenuRiepCosti::TfrmMenuRiepCosti(QWidget *parent) : AppWindow(parent)
             " border-radius: 6px; padding: 0 14px; }"
             "QPushButton:hover { background-color: #4A6FA5; }"
             "QPushButton:pressed, QPushButton:focus { background-color: #F28C28; }"));
+        button->setMinimumWidth(std::max(150, button->sizeHint().width()));
         bottom->addWidget(button);
     }
     body->addLayout(bottom);
@@ -160,7 +169,8 @@ TfrmMenuRiepCosti::TfrmMenuRiepCosti(QWidget *parent) : AppWindow(parent)
     setTabOrder(txtMeseInizio, txtGiornoFine);
     setTabOrder(txtGiornoFine, txtMeseFine);
     setTabOrder(txtMeseFine, btnVisualizza);
-    setTabOrder(btnVisualizza, btnEsci);
+    setTabOrder(btnVisualizza, btnGrafici);
+    setTabOrder(btnGrafici, btnEsci);
 
     txtAnno->installEventFilter(this);
     txtCliente->installEventFilter(this);
@@ -175,6 +185,11 @@ TfrmMenuRiepCosti::TfrmMenuRiepCosti(QWidget *parent) : AppWindow(parent)
         lblAttendere->repaint();
     });
     connect(btnVisualizza, &QPushButton::clicked, this, &TfrmMenuRiepCosti::btnVisualizzaClick);
+    connect(btnGrafici, &QPushButton::pressed, this, [this]() {
+        lblAttendere->show();
+        lblAttendere->repaint();
+    });
+    connect(btnGrafici, &QPushButton::clicked, this, &TfrmMenuRiepCosti::btnGraficiClick);
     connect(btnEsci, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -321,11 +336,23 @@ void TfrmMenuRiepCosti::refuse(bool plainBox, const QString &text, QWidget *focu
 
 void TfrmMenuRiepCosti::btnVisualizzaClick()
 {
+    if (checkPeriod())
+        openSummary();
+}
+
+void TfrmMenuRiepCosti::btnGraficiClick()
+{
+    if (checkPeriod())
+        openCharts();
+}
+
+bool TfrmMenuRiepCosti::checkPeriod()
+{
     lblAttendere->show();
     lblDataInizio->clear();
     lblDataFine->clear();
     if (txtAnno->text().size() != 4)
-        return refuse(false, QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."), txtAnno);
+        return refused(false, QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."), txtAnno);
     const struct {
         QComboBox *combo;
         const char *text;
@@ -338,12 +365,12 @@ void TfrmMenuRiepCosti::btnVisualizzaClick()
     };
     for (const auto &field : required)
         if (Text::trimmed(field.combo->currentText()).isEmpty())
-            return refuse(false, QString::fromUtf8(field.text), field.combo);
+            return refused(false, QString::fromUtf8(field.text), field.combo);
 
     lblDataInizio->setText(builtDate(txtGiornoInizio, txtMeseInizio, lblAnnoInizio));
     const auto start = Text::parseDate(Text::trimmed(lblDataInizio->text()));
     if (!start)
-        return refuse(true,
+        return refused(true,
             QStringLiteral("Attenzione: la data ") + Text::trimmed(lblDataInizio->text())
                 + QStringLiteral(" di inizio intervallo non esiste.\n\r\n\rPer poter visualizzare il riepilogo è "
                                  "necessario indicare una data valida."),
@@ -351,20 +378,26 @@ void TfrmMenuRiepCosti::btnVisualizzaClick()
     lblDataFine->setText(builtDate(txtGiornoFine, txtMeseFine, lblAnnoFine));
     const auto end = Text::parseDate(Text::trimmed(lblDataFine->text()));
     if (!end)
-        return refuse(true,
+        return refused(true,
             QStringLiteral("Attenzione: la data ") + Text::trimmed(lblDataFine->text())
                 + QStringLiteral(" di fine intervallo non esiste.\n\r\n\rPer poter visualizzare il riepilogo è "
                                  "necessario indicare una data valida."),
             txtGiornoFine);
     if (*start > *end)
-        return refuse(true,
+        return refused(true,
             QStringLiteral("Attenzione: la data di fine intervallo (") + Text::trimmed(lblDataFine->text())
                 + QStringLiteral(") non può essere anteriore a quella di inizio intervallo (")
                 + Text::trimmed(lblDataInizio->text())
                 + QStringLiteral(").\n\r\n\rPer poter visualizzare il riepilogo è necessario indicare un intervallo "
                                  "di tempo valido."),
             nullptr);
-    openSummary();
+    return true;
+}
+
+bool TfrmMenuRiepCosti::refused(bool plainBox, const QString &text, QWidget *focus)
+{
+    refuse(plainBox, text, focus);
+    return false;
 }
 
 void TfrmMenuRiepCosti::openSummary()
@@ -379,6 +412,19 @@ void TfrmMenuRiepCosti::openSummary()
         }
         summary->setSelection(this);
         summary->exec();
+    } catch (const std::exception &) {
+        lblAttendere->hide();
+        Messages::plain(this, QStringLiteral("Attenzione: il file di archivio non risulta accessibile."));
+    }
+}
+
+void TfrmMenuRiepCosti::openCharts()
+{
+    try {
+        const CostSummary::Filters filters { txtCliente->text(), txtTarga->text(),
+            *Text::parseDate(Text::trimmed(lblDataInizio->text())), *Text::parseDate(Text::trimmed(lblDataFine->text())) };
+        TfrmGraficiConsumi::run(this, filters);
+        lblAttendere->hide();
     } catch (const std::exception &) {
         lblAttendere->hide();
         Messages::plain(this, QStringLiteral("Attenzione: il file di archivio non risulta accessibile."));

@@ -19,6 +19,7 @@ public:
     explicit TfrmMenuRiepCosti(QWidget *parent = nullptr);
 
     void btnVisualizzaClick();
+    void btnGraficiClick();
 
     FieldEdit *txtAnno = nullptr;
     FieldEdit *txtCliente = nullptr; // the plate filter
@@ -34,6 +35,8 @@ public:
     QLabel *lblDataFine = nullptr;
     QLabel *lblAttendere = nullptr;
     QPushButton *btnVisualizza = nullptr;
+    // The charts over the same period and filters.
+    QPushButton *btnGrafici = nullptr;
     QPushButton *btnEsci = nullptr;
 
 protected:
@@ -48,5 +51,10 @@ private:
     static QString builtDate(const QComboBox *day, const QComboBox *month, const QLabel *year);
     // Hides the wait label, says why and puts the focus where the fault is.
     void refuse(bool plainBox, const QString &text, QWidget *focus);
+    bool refused(bool plainBox, const QString &text, QWidget *focus);
+    // Checks the inputs and builds the two dates; false (the user told why) when
+    // they do not give a period.
+    bool checkPeriod();
     void openSummary();
+    void openCharts();
 };

@@ -1,5 +1,6 @@
 #include "RiepCosti.h"
 
+#include "GraficiConsumi.h"
 #include "MenuRiepCosti.h"
 
 #include "costs/CostSummary.h"
@@ -156,9 +157,13 @@ TfrmRiepCosti::TfrmRiepCosti(QWidget *parent) : QDialog(parent)
     bottom->addStretch(1);
     btnStampa = new QPushButton(QStringLiteral("Stampa riepilogo"), this);
     btnStampa->setObjectName(QStringLiteral("btnStampa"));
+    btnGrafici = new QPushButton(QStringLiteral("Grafici"), this);
+    btnGrafici->setObjectName(QStringLiteral("btnGrafici"));
+    btnGrafici->setToolTip(QStringLiteral("Grafici dei consumi e dei costi per mese e per veicolo, sullo stesso "
+                                          "intervallo e con gli stessi filtri del riepilogo"));
     btnEsci = new QPushButton(QStringLiteral("Esci"), this);
     btnEsci->setObjectName(QStringLiteral("btnEsci"));
-    for (QPushButton *button : { btnStampa, btnEsci }) {
+    for (QPushButton *button : { btnStampa, btnGrafici, btnEsci }) {
         button->setMinimumWidth(130);
         button->setAutoDefault(false);
         bottom->addWidget(button);
@@ -178,10 +183,12 @@ TfrmRiepCosti::TfrmRiepCosti(QWidget *parent) : QDialog(parent)
     setTabOrder(txtTrova, btnTrova);
     setTabOrder(btnTrova, lstRecords);
     setTabOrder(lstRecords, btnStampa);
-    setTabOrder(btnStampa, btnEsci);
+    setTabOrder(btnStampa, btnGrafici);
+    setTabOrder(btnGrafici, btnEsci);
 
     connect(btnTrova, &QPushButton::clicked, this, &TfrmRiepCosti::btnTrovaClick);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmRiepCosti::btnStampaClick);
+    connect(btnGrafici, &QPushButton::clicked, this, &TfrmRiepCosti::btnGraficiClick);
     connect(btnEsci, &QPushButton::clicked, this, &QDialog::reject);
     connect(imgGuida, &SvgPicture::clicked, this, &TfrmRiepCosti::imgGuidaClick);
 }
@@ -216,6 +223,8 @@ void TfrmRiepCosti::buildSummary()
     lblKmEsclusi->hide();
     txtTrova->clear();
     txtTrova->setFocus();
+    m_filters = {};
+    btnGrafici->setEnabled(false);
 
     const auto start = Text::parseDate(Text::trimmed(from));
     const auto end = Text::parseDate(Text::trimmed(to));
@@ -223,6 +232,8 @@ void TfrmRiepCosti::buildSummary()
         return; // the selection window lets no such period through
     filters.from = *start;
     filters.to = *end;
+    m_filters = filters;
+    btnGrafici->setEnabled(true);
     CostSummary::Summary summary;
     try {
         summary = CostSummary::compute(filters);
@@ -285,6 +296,12 @@ void TfrmRiepCosti::btnStampaClick()
     ListReportPrint::print(this, CostSummary::printTitle(titTipologia->text()),
         CostSummary::printLines(lstRecords->lines(), lblIntervallo->text(), lblLitriTot->text(),
             lblKmPercorsi->text(), lblTotCosti->text(), lblKmEsclusi->text()));
+}
+
+void TfrmRiepCosti::btnGraficiClick()
+{
+    if (m_filters.from.isValid())
+        TfrmGraficiConsumi::run(this, m_filters);
 }
 
 void TfrmRiepCosti::imgGuidaClick() { TfrmGuida::showTopic(this, CostSummary::help()); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "costs/CostSummary.h"
+
 #include <QDialog>
 
 class LineList;
@@ -25,6 +27,7 @@ public:
 
     void btnTrovaClick();
     void btnStampaClick();
+    void btnGraficiClick();
     void imgGuidaClick();
     void done(int result) override;
 
@@ -47,6 +50,8 @@ public:
     // Which trips' kilometres the total leaves out, and why; hidden when none.
     QLabel *lblKmEsclusi = nullptr;
     QPushButton *btnStampa = nullptr;
+    // The charts of the period shown, with the same filters.
+    QPushButton *btnGrafici = nullptr;
     QPushButton *btnEsci = nullptr;
     QLabel *lblConta = nullptr;
 
@@ -58,4 +63,5 @@ private:
     void buildSummary();
 
     TfrmMenuRiepCosti *m_selection = nullptr;
+    CostSummary::Filters m_filters; // of the summary shown; no dates when there is none
 };
