@@ -204,7 +204,7 @@ void readLocked(int fd, char *data, qint64 size, qint64 offset, LockWait &wait)
     readAll(fd, data, size, offset);
 }
 
-void writeAll(int fd, const char *data, qint64 size, qint64 offset)
+void writeBytes(int fd, const char *data, qint64 size, qint64 offset)
 {
     while (size > 0) {
         const ssize_t n = ::pwrite(fd, data, size_t(size), offset);
@@ -216,6 +216,21 @@ void writeAll(int fd, const char *data, qint64 size, qint64 offset)
         size -= n;
         offset += n;
     }
+}
+
+std::function<int(qint64, qint64)> &writeFault()
+{
+    static std::function<int(qint64, qint64)> value;
+    return value;
+}
+
+void writeAll(int fd, const char *data, qint64 size, qint64 offset)
+{
+    if (writeFault()) {
+        if (const int error = writeFault()(offset, size))
+            throw FileError(std::strerror(error));
+    }
+    writeBytes(fd, data, size, offset);
 }
 
 // One attempt of the opener. Never blocks: a pipe in place of an archive would
@@ -251,6 +266,8 @@ int regularFile(int fd)
 }  // namespace
 
 void RecordFile::setFaults(Faults value) { faults() = std::move(value); }
+
+void RecordFile::setWriteFault(std::function<int(qint64, qint64)> fault) { writeFault() = std::move(fault); }
 
 void RecordFile::setReadsCreateMissing(bool create) { g_readsCreateMissing.store(create); }
 
@@ -368,6 +385,41 @@ qint64 RecordFile::append(const QByteArray &record) const
     // The end is taken under the lock, so a concurrent append lands after ours.
     const qint64 index = fileSize(file.fd()) / m_recordSize;
     writeAll(file.fd(), record.constData(), m_recordSize, index * m_recordSize);
+    return index + 1;
+}
+
+qint64 RecordFile::appendAll(const QByteArray &records) const
+{
+    if (records.size() % m_recordSize != 0)
+        throw FileError("bad records");
+    Descriptor file(lockedForWrite());
+    const qint64 oldSize = fileSize(file.fd());
+    const qint64 index = oldSize / m_recordSize;
+    if (records.isEmpty())
+        return index + 1;
+    // An incomplete tail is written over, as a single append does; it is kept
+    // so that a failed batch can put it back.
+    QByteArray tail(oldSize - index * m_recordSize, Qt::Uninitialized);
+    if (!tail.isEmpty())
+        readAll(file.fd(), tail.data(), tail.size(), index * m_recordSize);
+    // Written in large pieces, each one write call: a failure after some of
+    // them is undone below while the lock is still held, so no other copy of
+    // the program ever sees part of the batch.
+    constexpr qint64 kPiece = 1024 * 1024;
+    const qint64 piece = std::max<qint64>(m_recordSize, kPiece / m_recordSize * m_recordSize);
+    try {
+        for (qint64 done = 0; done < records.size(); done += piece)
+            writeAll(file.fd(), records.constData() + done, std::min<qint64>(piece, records.size() - done),
+                index * m_recordSize + done);
+    } catch (const FileError &) {
+        if (::ftruncate(file.fd(), oldSize) == 0 && !tail.isEmpty()) {
+            try {
+                writeBytes(file.fd(), tail.constData(), tail.size(), index * m_recordSize);
+            } catch (const FileError &) {
+            }
+        }
+        throw;
+    }
     return index + 1;
 }
 

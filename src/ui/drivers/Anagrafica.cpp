@@ -78,19 +78,7 @@ RecordEditor::Config driverConfig()
     config.fileName = QString::fromLatin1(SchedaConducente::kFileName);
     config.title = QStringLiteral(" Tornevo - Anagrafica Conduttori");
     config.callerTag = QStringLiteral("anagrafica");
-    config.required = {
-        { "Conducente",
-            QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome del conducente.") },
-        { "Marca",
-            QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la marca del veicolo abbinato "
-                           "al conducente.") },
-        { "Modello",
-            QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il modello del veicolo "
-                           "abbinato al conducente.") },
-        { "Targa",
-            QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la targa del veicolo abbinato "
-                           "al conducente.") },
-    };
+    config.required = SchedaConducente::required();
     config.help = anagraficaHelp;
     return config;
 }

@@ -76,7 +76,7 @@ const std::initializer_list<std::initializer_list<Cell>> kLeftRows = {
 };
 
 // Characters the plate field never takes.
-const QString kRefusedInPlate = QStringLiteral("&/<>£°ÀÁÂÄÇÈÉÊËÌÍÎÏÑÒÓÔÖÙÚÛÜàáâäçèéêëìíîïñòóôöùúûü");
+const QString &kRefusedInPlate = VehiclePlates::kRefused;
 
 RecordEditor::Config vehicleConfig()
 {
@@ -85,13 +85,7 @@ RecordEditor::Config vehicleConfig()
     config.fileName = QString::fromLatin1(SchedaVeicolo::kFileName);
     config.title = QStringLiteral(" Tornevo - Parco Automezzi");
     config.callerTag = QStringLiteral("autoparco");
-    config.required = {
-        { "Tipo", QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il tipo di veicolo.") },
-        { "Marca", QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la marca del veicolo.") },
-        { "Modello",
-            QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il modello del veicolo.") },
-        { "Targa", QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la targa del veicolo.") },
-    };
+    config.required = SchedaVeicolo::required();
     config.help = autoparcoHelp;
     return config;
 }

@@ -82,16 +82,7 @@ RecordEditor::Config tripConfig()
     config.fileName = QString::fromLatin1(SchedaViaggio::kFileName);
     config.title = QStringLiteral(" Tornevo - Registro Viaggi");
     config.callerTag = TripSearch::kEditorTag;
-    config.required = {
-        { "DataPartenza",
-            QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la data di partenza.") },
-        { "Veicolo",
-            QStringLiteral(
-                "Attenzione: per salvare la scheda è necessario indicare la marca e il modello di veicolo.") },
-        { "Luogo",
-            QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il luogo di destinazione.") },
-        { "Targa", QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la targa del veicolo.") },
-    };
+    config.required = SchedaViaggio::required();
     config.help = serviziHelp;
     config.panelSize = { 995, 692 };
     return config;
