@@ -7,11 +7,13 @@
 #include "TrovaAnagrafica.h"
 
 #include "drivers/AnagraficaHelp.h"
+#include "drivers/DriverImport.h"
 #include "drivers/SchedaConducente.h"
 #include "fleet/TrovaAutomezzi.h"
 #include "framework/AllegaCartella.h"
 #include "framework/FieldEdit.h"
 #include "framework/FieldFilter.h"
+#include "framework/Importa.h"
 #include "framework/Messages.h"
 #include "framework/OpenURL.h"
 #include "framework/Pictures.h"
@@ -157,6 +159,10 @@ void TfrmAnagrafica::buildToolbar()
     connect(cmdFerie, &QToolButton::clicked, this, &TfrmAnagrafica::cmdFerieClick);
     connect(cmdServizio, &QToolButton::clicked, this, &TfrmAnagrafica::cmdServizioClick);
     connect(cmdTrasferte, &QToolButton::clicked, this, &TfrmAnagrafica::cmdTrasferteClick);
+    // Records brought in from a spreadsheet.
+    connect(addToolButton(QStringLiteral("cmdImportaFile"), QStringLiteral(":/framework/importa.svg"),
+                TfrmImporta::kHint),
+        &QToolButton::clicked, this, [this] { TfrmImporta::openFrom(this, DriverImport::spec()); });
 }
 
 QPushButton *TfrmAnagrafica::makeFieldButton(const QString &name, const QString &picture, const QString &hint)

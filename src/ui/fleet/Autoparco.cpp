@@ -10,11 +10,13 @@
 
 #include "fleet/AutoparcoHelp.h"
 #include "fleet/SchedaVeicolo.h"
+#include "fleet/VehicleImport.h"
 #include "fleet/VehiclePhotos.h"
 #include "fleet/VehiclePlates.h"
 #include "framework/AllegaCartella.h"
 #include "framework/FieldEdit.h"
 #include "framework/FileDialogs.h"
+#include "framework/Importa.h"
 #include "framework/Messages.h"
 #include "framework/Pictures.h"
 #include "framework/SourceFile.h"
@@ -126,6 +128,10 @@ TfrmAutoparco::TfrmAutoparco(QWidget *parent) : RecordEditor(vehicleConfig(), pa
     cmdSlideshow = addToolButton(QStringLiteral("cmdSlideshow"), QStringLiteral(":/fleet/slideshow.svg"),
         QStringLiteral("Esegui lo slide show del parco automezzi."));
     connect(cmdSlideshow, &QToolButton::clicked, this, &TfrmAutoparco::cmdSlideshowClick);
+    // Records brought in from a spreadsheet.
+    connect(addToolButton(QStringLiteral("cmdImportaFile"), QStringLiteral(":/framework/importa.svg"),
+                TfrmImporta::kHint),
+        &QToolButton::clicked, this, [this] { TfrmImporta::openFrom(this, VehicleImport::spec()); });
     buildLayout();
     buildPhotoArea();
     showPlaceholder();
