@@ -245,6 +245,7 @@ struct Mapping {
         const Header *header = nullptr;
         bool alone = false; // fills only `aloneIndex`, or nothing when it is -1
         int aloneIndex = -1;
+        std::vector<std::size_t> fields; // the header's fields, as indexes of the layout
     };
     std::vector<Source> sources;
 };
@@ -269,7 +270,10 @@ Mapping mapColumns(const Spec &spec, const QStringList &titles, Check &result)
             continue;
         }
         taken.insert(header);
-        mapping.sources.push_back({ int(c), header, false });
+        Mapping::Source source { int(c), header, false, -1, {} };
+        for (std::string_view field : header->fields)
+            source.fields.push_back(std::size_t(indexIn(spec.layout, field)));
+        mapping.sources.push_back(std::move(source));
         result.columns.append(title);
     }
     // Single fields first, so a column of several fields knows which of its
@@ -360,15 +364,15 @@ Check check(const Spec &spec, const SheetFile::Sheet &sheet, const RecordFile &a
         for (const Mapping::Source &from : mapping.sources) {
             const QString cell = Text::trimmed(source.cells.value(from.column));
             const Header &header = *from.header;
-            if (header.fields.size() == 1) {
-                texts[std::size_t(indexIn(spec.layout, header.fields.front()))] = cell;
+            if (from.fields.size() == 1) {
+                texts[from.fields.front()] = cell;
             } else if (from.alone) {
                 if (from.aloneIndex >= 0)
                     texts[std::size_t(from.aloneIndex)] = cell;
             } else {
                 const QStringList parts = header.split(cell);
-                for (std::size_t i = 0; i < header.fields.size(); ++i)
-                    texts[std::size_t(indexIn(spec.layout, header.fields[i]))] = Text::trimmed(parts.value(qsizetype(i)));
+                for (std::size_t i = 0; i < from.fields.size(); ++i)
+                    texts[from.fields[i]] = Text::trimmed(parts.value(qsizetype(i)));
             }
         }
         for (std::size_t i = 0; i < spec.layout.size(); ++i) {
