@@ -77,6 +77,11 @@ int importSheet(const Arguments &args, const Output &output)
         for (const QString &line : std::as_const(check.duplicates))
             output.out(QStringLiteral("  %1\n").arg(line));
     }
+    if (!check.notes.isEmpty()) {
+        output.out(QStringLiteral("Avvisi:\n"));
+        for (const QString &line : std::as_const(check.notes))
+            output.out(QStringLiteral("  %1\n").arg(line));
+    }
     const qsizetype count = check.toWrite();
     if (trial) {
         output.out(QStringLiteral("Prova: il file è corretto; %1 schede verrebbero importate in %2.\n")

@@ -27,8 +27,11 @@ void rules(SheetImport::RowContext &row)
     // The export shows a card only by its last four digits: such a cell holds
     // no number to keep.
     QString card = row.value("Carta");
-    if (card.contains(QChar(0x2022)))
+    if (card.contains(QChar(0x2022))) {
+        row.note("Carta", QStringLiteral("il numero della carta è indicato solo nelle ultime cifre e non viene "
+                                         "importato."));
         card.clear();
+    }
     card.remove(u' ');
     row.set("Carta", card);
     if (!card.isEmpty() && !digits(card))

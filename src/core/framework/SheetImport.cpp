@@ -123,6 +123,7 @@ void RowContext::reset(int)
         value.clear();
     std::fill(m_faulty.begin(), m_faulty.end(), false);
     m_errors.clear();
+    m_notes.clear();
 }
 
 std::size_t RowContext::indexOf(std::string_view field) const
@@ -139,6 +140,12 @@ void RowContext::set(std::string_view field, const QString &text) { m_values[ind
 bool RowContext::given(std::string_view field) const { return !m_columnOf[indexOf(field)].isEmpty(); }
 
 void RowContext::error(std::string_view field, const QString &message) { error(indexOf(field), message); }
+
+void RowContext::note(std::string_view field, const QString &message)
+{
+    const std::size_t index = indexOf(field);
+    m_notes.append({ m_columnOf[index].isEmpty() ? m_fallback[index] : m_columnOf[index], message });
+}
 
 void RowContext::error(std::size_t index, const QString &message)
 {
@@ -414,6 +421,8 @@ Check check(const Spec &spec, const SheetFile::Sheet &sheet, const RecordFile &a
             }
             continue;
         }
+        for (const auto &[column, message] : row.notes())
+            result.notes.append(QStringLiteral("riga %1, colonna %2: %3").arg(source.number).arg(column, message));
         Row out;
         out.number = source.number;
         out.record = QByteArray(recordSize, '\0');
@@ -449,6 +458,14 @@ Check check(const Spec &spec, const SheetFile::Sheet &sheet, const RecordFile &a
         result.rows.append(std::move(out));
     }
     return result;
+}
+
+QString fieldCaption(const Spec &spec, std::string_view field)
+{
+    for (const Header &header : spec.headers)
+        if (header.fields.size() == 1 && header.fields.front() == field && !header.names.isEmpty())
+            return shownName(header);
+    return latin1(field);
 }
 
 qint64 write(const RecordFile &archive, const Check &check)

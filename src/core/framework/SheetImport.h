@@ -53,6 +53,9 @@ public:
     bool given(std::string_view field) const;
     // A problem of the row, in the column that gave the field.
     void error(std::string_view field, const QString &message);
+    // Something the user should know that does not keep the row out (the
+    // editor would ask, or leave a value out).
+    void note(std::string_view field, const QString &message);
 
     // For the engine: the row's texts by field index, and its problems.
     void reset(int number);
@@ -60,6 +63,7 @@ public:
     void error(std::size_t index, const QString &message);
     bool faulty(std::size_t index) const { return m_faulty[index]; }
     const QList<QPair<QString, QString>> &errors() const { return m_errors; } // column, message
+    const QList<QPair<QString, QString>> &notes() const { return m_notes; }
 
 private:
     std::size_t indexOf(std::string_view field) const;
@@ -70,6 +74,7 @@ private:
     std::vector<QString> m_values;
     std::vector<bool> m_faulty;
     QList<QPair<QString, QString>> m_errors;
+    QList<QPair<QString, QString>> m_notes;
 };
 
 // What one archive's import needs to know.
@@ -106,6 +111,7 @@ struct Check {
     int errorCount = 0;
     QStringList duplicates; // "riga N: targa AB123CD già presente ...", every one
     int duplicateCount = 0;
+    QStringList notes; // "riga N, colonna X: ..." of rows that are imported all the same
     bool addDuplicates = false;
     ScanTally tally; // the archive's records the duplicate check could not read
 
@@ -129,6 +135,10 @@ QString fold(const QString &header);
 // columns of several fields come first, without a split: the archive adds it.
 QList<Header> headers(std::span<const FieldDef> layout, const std::function<QString(std::string_view)> &caption,
     const ExportSetup &exported);
+
+// How the import names a field to the user: the export's caption, or the
+// editor's, or the field's name.
+QString fieldCaption(const Spec &spec, std::string_view field);
 
 // Checks a sheet read from a file against the archive (its keys read through
 // the shared scan). Throws FileError when the archive cannot be read.

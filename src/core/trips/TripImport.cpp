@@ -162,6 +162,13 @@ void rules(SheetImport::RowContext &row)
         const QString distance = row.value("KmPercorsi");
         row.set("KmPercorsi", distance.isEmpty() ? QStringLiteral("0") : Text::fromNumber(*Text::toNumber(distance)));
     }
+    // Save asks before it stores a completed trip that went backwards.
+    if (TripTotals::negativeDistanceQuestion(
+            { row.value("KmPartenza"), row.value("KmRientro"), row.value("KmPercorsi") },
+            row.value("InCorso") == Text::kYes))
+        row.note("KmRientro",
+            QStringLiteral("i km al rientro (%1) sono inferiori ai km alla partenza (%2): km percorsi %3.")
+                .arg(row.value("KmRientro"), row.value("KmPartenza"), row.value("KmPercorsi")));
     // The checks Save makes once the totals are computed: a departure that is
     // a date, and totals that fit their fields.
     if (!row.value("DataPartenza").isEmpty())

@@ -26,12 +26,6 @@ const QString TfrmImporta::kDialogTitle = QStringLiteral("Selezionare il file da
 const QString TfrmImporta::kDialogFilter = QStringLiteral(
     "File CSV o Excel (*.csv; *.txt; *.xlsx)|*.csv;*.txt;*.xlsx|Tutti i file (*.*)|*.*");
 
-namespace {
-
-QString fieldName(const FieldDef &field) { return QString::fromLatin1(field.name.data(), qsizetype(field.name.size())); }
-
-} // namespace
-
 TfrmImporta::TfrmImporta(const SheetImport::Spec &spec, QWidget *parent) : QDialog(parent), m_spec(spec)
 {
     setObjectName(QStringLiteral("frmImporta"));
@@ -168,7 +162,7 @@ void TfrmImporta::showCheck()
     grdAnteprima->setColumnCount(int(shown.size()) + 1);
     QStringList captions { QStringLiteral("Riga") };
     for (std::size_t index : shown)
-        captions.append(fieldName(m_spec.layout[index]));
+        captions.append(SheetImport::fieldCaption(m_spec, m_spec.layout[index].name));
     grdAnteprima->setHorizontalHeaderLabels(captions);
     for (int r = 0; r < rows; ++r) {
         const SheetImport::Row &row = m_check.rows.at(r);
@@ -191,6 +185,8 @@ void TfrmImporta::showCheck()
         lstErrori->addItems(m_check.refusalText().split(u'\n'));
     }
     lstErrori->addItems(m_check.duplicates);
+    if (!m_check.refused())
+        lstErrori->addItems(m_check.notes);
 
     if (!m_loaded) {
         btnImporta->setEnabled(false);

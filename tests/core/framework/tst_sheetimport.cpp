@@ -257,6 +257,35 @@ private slots:
             QCOMPARE(field(archive, check.rows.first(), fields.at(i).toLatin1().constData()), values.at(i));
     }
 
+    // What the editor would ask about, or leave out, is imported and named.
+    void notes_data()
+    {
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<QString>("csv");
+        QTest::addColumn<QStringList>("notes");
+        QTest::newRow("completed trip that went backwards")
+            << "viaggi"
+            << "Data partenza;Luogo;Veicolo;Targa;Km alla partenza;Km al rientro;Viaggio in corso\n"
+               "01/03/2026;Roma;Fiat;AB1;100;90;No\n01/03/2026;Roma;Fiat;AB1;100;90;Sì\n"
+            << QStringList { "riga 2, colonna Km al rientro: i km al rientro (90) sono inferiori ai km alla partenza "
+                             "(100): km percorsi -10." };
+        QTest::newRow("card shown by its last digits")
+            << "conducenti" << "Conducente;Marca;Modello;Targa;Carta di credito n.\nRossi;Fiat;Panda;X;•••• 1234\n"
+            << QStringList { "riga 2, colonna Carta di credito n.: il numero della carta è indicato solo nelle ultime "
+                             "cifre e non viene importato." };
+    }
+    void notes()
+    {
+        QFETCH(QString, archive);
+        QFETCH(QString, csv);
+        QFETCH(QStringList, notes);
+        TempProgramFolder folder;
+        const SheetImport::Check check = checkCsv(archive, csv);
+        QVERIFY2(!check.refused(), qPrintable(check.refusalText()));
+        QCOMPARE(check.notes, notes);
+        QCOMPARE(check.toWrite(), check.rows.size());
+    }
+
     void duplicates_data()
     {
         QTest::addColumn<bool>("addDuplicates");

@@ -122,7 +122,7 @@ private slots:
             << "viaggi"
             << QByteArray("Data partenza;Luogo;Veicolo;Targa;Litri 1;Importo 1;Litri 2;Importo 2\n"
                           "1/3/2026;Roma;Fiat Panda;ab1;40;60,5;25;35\n")
-            << "ImportoTot" << QStringList { "95,50" } << QStringList {} << "File CSV: 1 schede da importare."
+            << "Importo totale" << QStringList { "95,50" } << QStringList {} << "File CSV: 1 schede da importare."
             << false << qint64(1) << "LitriTot" << "65";
     }
     void importFromEditor()
