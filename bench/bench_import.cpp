@@ -42,8 +42,10 @@ QList<QStringList> fleetRows(int count)
         cells[1] = QStringLiteral("Servizio tecnico");
         cells[2] = pick(kMakes);
         cells[3] = pick(kModels);
-        cells[4] = QStringLiteral("%1%2%3").arg(QChar(u'A' + i % 26)).arg(QChar(u'A' + (i / 26) % 26)).arg(i, 7, 10,
-            QLatin1Char('0'));
+        cells[4] = QStringLiteral("%1%2%3")
+                       .arg(QChar(u'A' + i % 26))
+                       .arg(QChar(u'A' + (i / 26) % 26))
+                       .arg(i, 7, 10, QLatin1Char('0'));
         cells[5] = QString::number(random.bounded(1995, 2026));
         cells[10] = QString::number(random.bounded(0, 400000));
         cells[13] = QStringLiteral("51,5");
@@ -117,17 +119,19 @@ void run(int records)
             Bench::bestOf(runs, [&] { SheetFile::read(path).rows.size(); }), readFloor);
         const SheetFile::Sheet sheet = SheetFile::read(path);
         QFile::remove(archivePath);
-        report(("check every row (" + label + ")").constData(), records, Bench::bestOf(runs, [&] {
-            SheetImport::check(VehicleImport::spec(), sheet, archive, false).rows.size();
-        }));
+        report(("check every row (" + label + ")").constData(), records,
+            Bench::bestOf(runs, [&] { SheetImport::check(VehicleImport::spec(), sheet, archive, false).rows.size(); }));
         qint64 written = 0;
-        report(("import " + label + ": read, check, append").constData(), records, Bench::bestOf(runs, [&] {
-            QFile::remove(archivePath);
-            const SheetImport::Check check
-                = SheetImport::check(VehicleImport::spec(), SheetFile::read(path), archive, false);
-            SheetImport::write(archive, check);
-            written = archive.count();
-        }), readFloor + writeFloor);
+        report(("import " + label + ": read, check, append").constData(), records,
+            Bench::bestOf(runs,
+                [&] {
+                    QFile::remove(archivePath);
+                    const SheetImport::Check check
+                        = SheetImport::check(VehicleImport::spec(), SheetFile::read(path), archive, false);
+                    SheetImport::write(archive, check);
+                    written = archive.count();
+                }),
+            readFloor + writeFloor);
         if (written != records)
             std::printf("  wrong count: %lld records written\n", static_cast<long long>(written));
         std::printf("%-44s %7d %10.1f MB\n", ("  (" + label + " file size)").constData(), records,
@@ -142,8 +146,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QList<int> sizes = Bench::sizes(argc, argv);
-    std::printf("%-44s %7s %13s  (times the floor: one read of the input file,\n%68s\n", "operation", "records",
-        "best", "plus writing the archive's bytes for an import)");
+    std::printf("%-44s %7s %13s  (times the floor: one read of the input file,\n%68s\n", "operation", "records", "best",
+        "plus writing the archive's bytes for an import)");
     for (int records : sizes)
         run(records);
     return 0;

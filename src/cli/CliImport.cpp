@@ -36,9 +36,10 @@ const QList<Target> &targets()
 int importSheet(const Arguments &args, const Output &output)
 {
     if (args.positional.size() != 2)
-        throw UsageError { QStringLiteral("indicare l'archivio (veicoli, conducenti o viaggi) e il file da importare.") };
-    const auto target = std::find_if(targets().cbegin(), targets().cend(),
-        [&](const Target &t) { return t.name == args.positional.first(); });
+        throw UsageError { QStringLiteral(
+            "indicare l'archivio (veicoli, conducenti o viaggi) e il file da importare.") };
+    const auto target = std::find_if(
+        targets().cbegin(), targets().cend(), [&](const Target &t) { return t.name == args.positional.first(); });
     if (target == targets().cend())
         throw UsageError { QStringLiteral("archivio \"%1\" non previsto: usare veicoli, conducenti o viaggi.")
                                .arg(args.positional.first()) };

@@ -11,8 +11,7 @@
 // tornevo-cli importa: a spreadsheet checked and appended to an archive, or
 // refused with every faulty row named; and an export imported into an empty
 // folder exports again to the same file.
-class TestCliImport : public QObject
-{
+class TestCliImport : public QObject {
     Q_OBJECT
 
     static QString writeFile(const TempProgramFolder &folder, const QString &name, const QByteArray &bytes)
@@ -34,19 +33,22 @@ private slots:
         QTest::addColumn<int>("records"); // in the archive afterwards, beside the one there before
         const QByteArray header = "Tipo veicolo;Marca;Modello;Targa;Colore extra\n";
         QTest::newRow("imported, unknown column listed, duplicate skipped")
-            << QStringList {} << header + "Auto;Fiat;Panda;ab1;rosso\nAuto;Fiat;Uno;OLD1;\n" << 0
+            << QStringList {} << header + "Auto;Fiat;Panda;ab1;rosso\nAuto;Fiat;Uno;OLD1;\n"
+            << 0
             << "Colonne ignorate: Colore extra.\nSchede doppie, non importate (usare --anche-doppi per importarle):\n"
                "  riga 3: targa OLD1 già presente in archivio (scheda n. 1)\nImportate 1 schede in "
                "Parco_Automezzi.pro, dalla scheda n. 2.\n"
             << "" << 2;
         QTest::newRow("duplicates added when asked")
-            << QStringList { "--anche-doppi" } << header + "Auto;Fiat;Uno;OLD1;\n" << 0
+            << QStringList { "--anche-doppi" } << header + "Auto;Fiat;Uno;OLD1;\n"
+            << 0
             << "Colonne ignorate: Colore extra.\nSchede doppie, importate comunque:\n  riga 2: targa OLD1 già presente "
                "in archivio (scheda n. 1)\nImportate 1 schede in Parco_Automezzi.pro, dalla scheda n. 2.\n"
             << "" << 2;
         QTest::newRow("trial writes nothing")
             << QStringList { "--prova" } << QByteArray("Tipo;Marca;Modello;Targa\nAuto;Fiat;Panda;AB1\n") << 0
-            << "Prova: il file è corretto; 1 schede verrebbero importate in Parco_Automezzi.pro.\n" << "" << 1;
+            << "Prova: il file è corretto; 1 schede verrebbero importate in Parco_Automezzi.pro.\n"
+            << "" << 1;
         QTest::newRow("one faulty row refuses the file")
             << QStringList {} << QByteArray("Tipo;Marca;Modello;Targa\nAuto;Fiat;Panda;AB1\nAuto;;Panda;AB2\n") << 1
             << ""
@@ -70,8 +72,7 @@ private slots:
         TempProgramFolder folder;
         addVehicles({ { { "Tipo", "Auto" }, { "Marca", "Fiat" }, { "Modello", "Punto" }, { "Targa", "OLD1" } } });
         const QString file = writeFile(folder, QStringLiteral("flotta.csv"), csv);
-        const CliRun result
-            = runCli(QStringList { "importa", "veicoli", file, "--cartella", folder.path() } + options);
+        const CliRun result = runCli(QStringList { "importa", "veicoli", file, "--cartella", folder.path() } + options);
         QCOMPARE(result.err, err);
         QCOMPARE(result.out, out);
         QCOMPARE(result.status, status);
@@ -150,12 +151,12 @@ private slots:
         } else {
             const RecordFile file(folderFile(first, SchedaViaggio::kFileName), SchedaViaggio::kSize);
             auto trip = SchedaViaggio::make();
-            for (const auto &[field, text] : std::initializer_list<std::pair<const char *, const char *>> {
-                     { "DataPartenza", "01/03/2026" }, { "OraPartenza", "08:30" }, { "Luogo", "Roma; centro" },
-                     { "Veicolo", "Fiat Panda" }, { "Targa", "AB123CD" }, { "TotViaggiatori", "2" },
-                     { "Litri01", "40" }, { "Importo01", "60,50" }, { "LitriTot", "40" }, { "ImportoTot", "60,50" },
-                     { "KmPartenza", "12500" }, { "KmRientro", "12650" }, { "KmPercorsi", "150" },
-                     { "InCorso", "No" } })
+            for (const auto &[field, text] :
+                std::initializer_list<std::pair<const char *, const char *>> { { "DataPartenza", "01/03/2026" },
+                    { "OraPartenza", "08:30" }, { "Luogo", "Roma; centro" }, { "Veicolo", "Fiat Panda" },
+                    { "Targa", "AB123CD" }, { "TotViaggiatori", "2" }, { "Litri01", "40" }, { "Importo01", "60,50" },
+                    { "LitriTot", "40" }, { "ImportoTot", "60,50" }, { "KmPartenza", "12500" },
+                    { "KmRientro", "12650" }, { "KmPercorsi", "150" }, { "InCorso", "No" } })
                 trip.put(field, QString::fromUtf8(text));
             file.append(trip.bytes());
         }

@@ -28,8 +28,9 @@ void rules(SheetImport::RowContext &row)
     // no number to keep.
     QString card = row.value("Carta");
     if (card.contains(QChar(0x2022))) {
-        row.note("Carta", QStringLiteral("il numero della carta è indicato solo nelle ultime cifre e non viene "
-                                         "importato."));
+        row.note("Carta",
+            QStringLiteral("il numero della carta è indicato solo nelle ultime cifre e non viene "
+                           "importato."));
         card.clear();
     }
     card.remove(u' ');

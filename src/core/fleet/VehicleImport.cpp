@@ -1,8 +1,8 @@
 #include "VehicleImport.h"
 
 #include "fleet/SchedaVeicolo.h"
-#include "fleet/VehicleSearch.h"
 #include "fleet/VehiclePlates.h"
+#include "fleet/VehicleSearch.h"
 #include "framework/Text.h"
 
 namespace VehicleImport {
@@ -15,8 +15,9 @@ void rules(SheetImport::RowContext &row)
     row.set("Targa", plate);
     for (const QChar c : plate)
         if (VehiclePlates::kRefused.contains(c)) {
-            row.error("Targa", QStringLiteral("la targa \"%1\" contiene il carattere \"%2\", che una targa non ammette.")
-                                   .arg(plate, c));
+            row.error("Targa",
+                QStringLiteral("la targa \"%1\" contiene il carattere \"%2\", che una targa non ammette.")
+                    .arg(plate, c));
             break;
         }
 }

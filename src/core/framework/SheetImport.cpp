@@ -239,7 +239,8 @@ QString Check::refusalText() const
             .arg(missingColumns.join(QStringLiteral(", ")));
     QString text = errors.join(u'\n');
     if (errorCount > errors.size())
-        text += QStringLiteral("\n... e altri %1 errori (in tutto %2).").arg(errorCount - errors.size()).arg(errorCount);
+        text
+            += QStringLiteral("\n... e altri %1 errori (in tutto %2).").arg(errorCount - errors.size()).arg(errorCount);
     return text;
 }
 
@@ -292,8 +293,10 @@ Mapping mapColumns(const Spec &spec, const QStringList &titles, Check &result)
     for (Mapping::Source &source : mapping.sources) {
         if (source.header->fields.size() == 1)
             continue;
-        const bool separate = std::any_of(source.header->fields.cbegin(), source.header->fields.cend(),
-            [&](std::string_view field) { return !mapping.columnOf[std::size_t(indexIn(spec.layout, field))].isEmpty(); });
+        const bool separate
+            = std::any_of(source.header->fields.cbegin(), source.header->fields.cend(), [&](std::string_view field) {
+                  return !mapping.columnOf[std::size_t(indexIn(spec.layout, field))].isEmpty();
+              });
         source.alone = separate || !source.header->split;
         const QString title = Text::trimmed(titles.at(source.column));
         if (source.alone) {
@@ -327,11 +330,8 @@ Check check(const Spec &spec, const SheetFile::Sheet &sheet, const RecordFile &a
     Check result;
     result.format = sheet.format;
     result.addDuplicates = addDuplicates;
-    if (sheet.rows.isEmpty()) {
-        result.missingColumns.append(QStringLiteral("(il file è vuoto)"));
-        return result;
-    }
-    const Mapping mapping = mapColumns(spec, sheet.rows.first().cells, result);
+    // An empty file has no header: every mandatory column is missing.
+    const Mapping mapping = mapColumns(spec, sheet.rows.isEmpty() ? QStringList() : sheet.rows.first().cells, result);
     if (!result.missingColumns.isEmpty())
         return result;
 
@@ -404,8 +404,8 @@ Check check(const Spec &spec, const SheetFile::Sheet &sheet, const RecordFile &a
         // Lengths last, on the texts as they would be stored; a field already
         // found wrong is not named twice.
         for (std::size_t i = 0; i < spec.layout.size(); ++i) {
-            const qsizetype length = texts[i].size() <= spec.layout[i].width ? texts[i].size()
-                                                                             : Cp1252::encode(texts[i]).size();
+            const qsizetype length
+                = texts[i].size() <= spec.layout[i].width ? texts[i].size() : Cp1252::encode(texts[i]).size();
             if (length > spec.layout[i].width && !row.faulty(i))
                 row.error(i,
                     QStringLiteral("il testo è lungo %1 caratteri e il campo ne contiene al massimo %2.")
@@ -439,15 +439,15 @@ Check check(const Spec &spec, const SheetFile::Sheet &sheet, const RecordFile &a
                 if (const auto found = archiveKeys.constFind(bytes); found != archiveKeys.cend()) {
                     out.duplicate = true;
                     result.duplicates.append(QStringLiteral("riga %1: %2 %3 già presente in archivio (scheda n. %4)")
-                            .arg(source.number)
-                            .arg(spec.keyCaption, key)
-                            .arg(found.value()));
+                                                 .arg(source.number)
+                                                 .arg(spec.keyCaption, key)
+                                                 .arg(found.value()));
                 } else if (const auto earlier = fileKeys.constFind(bytes); earlier != fileKeys.cend()) {
                     out.duplicate = true;
                     result.duplicates.append(QStringLiteral("riga %1: %2 %3 già presente alla riga %4 del file")
-                            .arg(source.number)
-                            .arg(spec.keyCaption, key)
-                            .arg(earlier.value()));
+                                                 .arg(source.number)
+                                                 .arg(spec.keyCaption, key)
+                                                 .arg(earlier.value()));
                 } else {
                     fileKeys.insert(bytes, source.number);
                 }

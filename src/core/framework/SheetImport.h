@@ -37,14 +37,13 @@ struct Header {
 
 // One row as the archive's own rules see it: the field texts the columns gave,
 // which the rules may change, and the problems they find.
-class RowContext
-{
+class RowContext {
 public:
     // `columnOf` names, for each field of the layout, the header that gave it
     // (empty when none did); `fallback` the name a problem of a field no
     // column gave is told under.
-    RowContext(std::span<const FieldDef> layout, const std::vector<QString> &columnOf,
-        const std::vector<QString> &fallback);
+    RowContext(
+        std::span<const FieldDef> layout, const std::vector<QString> &columnOf, const std::vector<QString> &fallback);
 
     // The text of a field (trimmed), empty when the file has no column for it.
     QString value(std::string_view field) const;

@@ -23,8 +23,8 @@
 
 const QString TfrmImporta::kHint = QStringLiteral("Importa schede in archivio da un file CSV o Excel.");
 const QString TfrmImporta::kDialogTitle = QStringLiteral("Selezionare il file da importare:");
-const QString TfrmImporta::kDialogFilter = QStringLiteral(
-    "File CSV o Excel (*.csv; *.txt; *.xlsx)|*.csv;*.txt;*.xlsx|Tutti i file (*.*)|*.*");
+const QString TfrmImporta::kDialogFilter
+    = QStringLiteral("File CSV o Excel (*.csv; *.txt; *.xlsx)|*.csv;*.txt;*.xlsx|Tutti i file (*.*)|*.*");
 
 TfrmImporta::TfrmImporta(const SheetImport::Spec &spec, QWidget *parent) : QDialog(parent), m_spec(spec)
 {
@@ -113,8 +113,7 @@ void TfrmImporta::btnScegliClick()
         m_check = {};
         showCheck();
         lblRiepilogo->clear();
-        Messages::warning(this,
-            QStringLiteral("Attenzione: il file non può essere importato: %1.").arg(error.text()));
+        Messages::warning(this, QStringLiteral("Attenzione: il file non può essere importato: %1.").arg(error.text()));
         return;
     }
     recheck();
@@ -203,9 +202,8 @@ void TfrmImporta::showCheck()
     } else {
         summary = QStringLiteral("File %1: %2 schede da importare").arg(m_check.format).arg(m_check.toWrite());
         if (m_check.duplicateCount > 0)
-            summary += m_check.addDuplicates
-                ? QStringLiteral(", comprese %1 doppie").arg(m_check.duplicateCount)
-                : QStringLiteral(", %1 doppie non importate").arg(m_check.duplicateCount);
+            summary += m_check.addDuplicates ? QStringLiteral(", comprese %1 doppie").arg(m_check.duplicateCount)
+                                             : QStringLiteral(", %1 doppie non importate").arg(m_check.duplicateCount);
         summary += u'.';
     }
     if (!m_check.unknownColumns.isEmpty())
@@ -218,8 +216,8 @@ void TfrmImporta::btnImportaClick()
 {
     if (!m_loaded || m_check.refused() || m_check.toWrite() == 0)
         return;
-    if (!Messages::question(this,
-            QStringLiteral("Si vogliono importare %1 schede in archivio?").arg(m_check.toWrite())))
+    if (!Messages::question(
+            this, QStringLiteral("Si vogliono importare %1 schede in archivio?").arg(m_check.toWrite())))
         return;
     // The archive may have changed since the check: the duplicates are looked for again.
     recheck();
@@ -230,8 +228,9 @@ void TfrmImporta::btnImportaClick()
             RecordFile(ProgramFolder::file(m_spec.archiveName), layoutBytes(m_spec.layout)), m_check);
     } catch (const FileError &) {
         Messages::error(this,
-            RecordFile::accessMessage() + QStringLiteral("\n\r\n\rNessuna scheda è stata importata: l'archivio è "
-                                                         "rimasto com'era."));
+            RecordFile::accessMessage()
+                + QStringLiteral("\n\r\n\rNessuna scheda è stata importata: l'archivio è "
+                                 "rimasto com'era."));
         return;
     }
     Messages::information(this,

@@ -21,8 +21,7 @@
 // Spreadsheets checked and appended to the archives: the columns found by
 // their headers, each kind of faulty row named by row and column, the rows
 // already in the archive set apart, and a batch written whole or not at all.
-class TestSheetImport : public QObject
-{
+class TestSheetImport : public QObject {
     Q_OBJECT
 
     static const SheetImport::Spec &specOf(const QString &archive)
@@ -56,10 +55,11 @@ private slots:
         QTest::addColumn<QString>("header");
         QTest::addColumn<QStringList>("matched");
         QTest::addColumn<QStringList>("unknown");
-        QTest::newRow("export captions")
-            << QStringLiteral("Tipo veicolo;Marca;Modello;Targa;Km percorsi;Compatibilità ambientale")
-            << QStringList { "Tipo veicolo", "Marca", "Modello", "Targa", "Km percorsi", "Compatibilità ambientale" }
-            << QStringList {};
+        QTest::newRow("export captions") << QStringLiteral(
+            "Tipo veicolo;Marca;Modello;Targa;Km percorsi;Compatibilità ambientale")
+                                         << QStringList { "Tipo veicolo", "Marca", "Modello", "Targa", "Km percorsi",
+                                                "Compatibilità ambientale" }
+                                         << QStringList {};
         QTest::newRow("field names, any case, without accents")
             << QStringLiteral("TIPO;marca;Modello;targa;compatibilita ambientale;Lettura")
             << QStringList { "TIPO", "marca", "Modello", "targa", "compatibilita ambientale", "Lettura" }
@@ -86,12 +86,18 @@ private slots:
         QTest::addColumn<QString>("archive");
         QTest::addColumn<QString>("csv");
         QTest::addColumn<QStringList>("missing");
-        QTest::newRow("vehicle without plate")
-            << "veicoli" << "Tipo;Marca;Modello\nAuto;Fiat;Panda\n" << QStringList { "Targa" };
-        QTest::newRow("driver without make and model")
-            << "conducenti" << "Cognome e nome;Targa\nRossi Mario;AB123CD\n" << QStringList { "Marca", "Modello" };
+        QTest::newRow("vehicle without plate") << "veicoli"
+                                               << "Tipo;Marca;Modello\nAuto;Fiat;Panda\n"
+                                               << QStringList { "Targa" };
+        QTest::newRow("driver without make and model") << "conducenti"
+                                                       << "Cognome e nome;Targa\nRossi Mario;AB123CD\n"
+                                                       << QStringList { "Marca", "Modello" };
+        QTest::newRow("empty file") << "veicoli"
+                                    << "\n\n"
+                                    << QStringList { "Tipo veicolo", "Marca", "Modello", "Targa" };
         QTest::newRow("trip without departure date")
-            << "viaggi" << "Luogo destinazione;Marca e modello veicolo;Targa\nRoma;Fiat Panda;AB123CD\n"
+            << "viaggi"
+            << "Luogo destinazione;Marca e modello veicolo;Targa\nRoma;Fiat Panda;AB123CD\n"
             << QStringList { "Data partenza" };
     }
     void missingMandatoryColumns()
@@ -213,21 +219,26 @@ private slots:
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QStringList>("values");
         QTest::newRow("plate in capitals, dates written out")
-            << "veicoli" << "Tipo;Marca;Modello;Targa;Scad. bollo;Lettura\nAuto;Fiat;Panda; ab 123cd ;5/3/2026;2026-03-07\n"
-            << QStringList { "Targa", "ScadBollo", "Lettura" } << QStringList { "AB 123CD", "05/03/2026", "07/03/2026" };
+            << "veicoli"
+            << "Tipo;Marca;Modello;Targa;Scad. bollo;Lettura\nAuto;Fiat;Panda; ab 123cd ;5/3/2026;2026-03-07\n"
+            << QStringList { "Targa", "ScadBollo", "Lettura" }
+            << QStringList { "AB 123CD", "05/03/2026", "07/03/2026" };
         QTest::newRow("driver: town and make split as the export joins them")
             << "conducenti"
-            << "Cognome e nome;Città;Marca e modello;Targa;In ferie;Trasferte;codice fiscale\nRossi;20100 Reggio Emilia "
+            << "Cognome e nome;Città;Marca e modello;Targa;In ferie;Trasferte;codice fiscale\nRossi;20100 Reggio "
+               "Emilia "
                "RE;Alfa Romeo Giulia;ab1;sì;;rssmra80a01h501u\n"
             << QStringList { "Cap", "Citta", "Prov", "Marca", "Modello", "Targa", "Ferie", "Trasferte", "CodFisc" }
             << QStringList { "20100", "Reggio Emilia", "RE", "Alfa", "Romeo Giulia", "AB1", "Sì", "No",
                    "RSSMRA80A01H501U" };
         QTest::newRow("driver: separate town columns win")
-            << "conducenti" << "Conducente;Città;CAP;Prov.;Marca;Modello;Targa\nRossi;Reggio Emilia;42100;re;Alfa;Romeo;X\n"
+            << "conducenti"
+            << "Conducente;Città;CAP;Prov.;Marca;Modello;Targa\nRossi;Reggio Emilia;42100;re;Alfa;Romeo;X\n"
             << QStringList { "Cap", "Citta", "Prov", "Marca", "Modello" }
             << QStringList { "42100", "Reggio Emilia", "RE", "Alfa", "Romeo" };
         QTest::newRow("driver: the export's masked card is not a number to keep")
-            << "conducenti" << "Conducente;Marca;Modello;Targa;Carta di credito n.\nRossi;Fiat;Panda;X;•••• •••• •••• 1234\n"
+            << "conducenti"
+            << "Conducente;Marca;Modello;Targa;Carta di credito n.\nRossi;Fiat;Panda;X;•••• •••• •••• 1234\n"
             << QStringList { "Carta" } << QStringList { "" };
         QTest::newRow("trip: totals as CALCOLA makes them, decimal point read")
             << "viaggi"
@@ -270,7 +281,8 @@ private slots:
             << QStringList { "riga 2, colonna Km al rientro: i km al rientro (90) sono inferiori ai km alla partenza "
                              "(100): km percorsi -10." };
         QTest::newRow("card shown by its last digits")
-            << "conducenti" << "Conducente;Marca;Modello;Targa;Carta di credito n.\nRossi;Fiat;Panda;X;•••• 1234\n"
+            << "conducenti"
+            << "Conducente;Marca;Modello;Targa;Carta di credito n.\nRossi;Fiat;Panda;X;•••• 1234\n"
             << QStringList { "riga 2, colonna Carta di credito n.: il numero della carta è indicato solo nelle ultime "
                              "cifre e non viene importato." };
     }
@@ -365,16 +377,16 @@ private slots:
     {
         QFETCH(QString, archive);
         const ExportSetup &setup = archive == u"veicoli" ? VehicleExport::setup()
-            : archive == u"conducenti"                    ? DriverExport::setup()
-                                                          : TripExport::setup();
+            : archive == u"conducenti"                   ? DriverExport::setup()
+                                                         : TripExport::setup();
         TempProgramFolder first;
         fillArchive(archive);
         const QString firstXlsx = first.file(QStringLiteral("primo.xlsx"));
         const QByteArray firstXls = exportBoth(setup, firstXlsx, first.file(QStringLiteral("primo.xls")));
 
         TempProgramFolder second;
-        const SheetImport::Check check = SheetImport::check(
-            specOf(archive), SheetFile::parseXlsx(firstXlsx), archiveOf(specOf(archive)), false);
+        const SheetImport::Check check
+            = SheetImport::check(specOf(archive), SheetFile::parseXlsx(firstXlsx), archiveOf(specOf(archive)), false);
         QVERIFY2(!check.refused(), qPrintable(check.refusalText()));
         QVERIFY(check.unknownColumns.isEmpty());
         QCOMPARE(SheetImport::write(archiveOf(specOf(archive)), check), qint64(1));
@@ -405,25 +417,24 @@ private:
                 { { "Conducente", "Rossi Mario" }, { "Cap", "20100" }, { "Citta", "Milano" }, { "Prov", "MI" },
                     { "Marca", "Alfa" }, { "Modello", "Romeo Giulia" }, { "Targa", "AB123CD" },
                     { "CodFisc", "RSSMRA80A01H501U" }, { "Ferie", "Sì" }, { "Trasferte", "No" } },
-                { { "Conducente", "Bianchi Anna" }, { "Citta", "Reggio Emilia" }, { "Prov", "RE" },
-                    { "Marca", "Fiat" }, { "Modello", "Panda" }, { "Targa", "EF456GH" }, { "Ferie", "No" },
-                    { "Trasferte", "Sì" }, { "PartitaIva", "01234567890" }, { "Note", "à è ì" } },
+                { { "Conducente", "Bianchi Anna" }, { "Citta", "Reggio Emilia" }, { "Prov", "RE" }, { "Marca", "Fiat" },
+                    { "Modello", "Panda" }, { "Targa", "EF456GH" }, { "Ferie", "No" }, { "Trasferte", "Sì" },
+                    { "PartitaIva", "01234567890" }, { "Note", "à è ì" } },
                 { { "Conducente", "Verdi" }, { "Cap", "00100" }, { "Marca", "Lancia" }, { "Modello", "Ypsilon" },
                     { "Targa", "X1" }, { "Ferie", "No" }, { "Trasferte", "No" } },
             });
         } else {
-            const RecordFile file(ProgramFolder::file(QString::fromLatin1(SchedaViaggio::kFileName)), SchedaViaggio::kSize);
+            const RecordFile file(
+                ProgramFolder::file(QString::fromLatin1(SchedaViaggio::kFileName)), SchedaViaggio::kSize);
             const QList<QMap<QString, QString>> trips {
                 { { "DataPartenza", "01/03/2026" }, { "OraPartenza", "08:30" }, { "DataRientro", "02/03/2026" },
-                    { "Luogo", "Roma" }, { "Veicolo", "Fiat Panda" }, { "Targa", "AB123CD" },
-                    { "TotViaggiatori", "2" }, { "Litri01", "40" }, { "Importo01", "60,50" }, { "Litri02", "25" },
-                    { "Importo02", "35,00" }, { "LitriTot", "65" }, { "ImportoTot", "95,50" },
-                    { "KmPartenza", "12500" }, { "KmRientro", "12650" }, { "KmPercorsi", "150" },
-                    { "InCorso", "No" } },
+                    { "Luogo", "Roma" }, { "Veicolo", "Fiat Panda" }, { "Targa", "AB123CD" }, { "TotViaggiatori", "2" },
+                    { "Litri01", "40" }, { "Importo01", "60,50" }, { "Litri02", "25" }, { "Importo02", "35,00" },
+                    { "LitriTot", "65" }, { "ImportoTot", "95,50" }, { "KmPartenza", "12500" },
+                    { "KmRientro", "12650" }, { "KmPercorsi", "150" }, { "InCorso", "No" } },
                 { { "DataPartenza", "05/03/2026" }, { "Luogo", "Napoli" }, { "Veicolo", "Iveco Daily" },
-                    { "Targa", "EF456GH" }, { "TotViaggiatori", "0" }, { "LitriTot", "0" },
-                    { "ImportoTot", "7,125" }, { "KmPartenza", "0" }, { "KmRientro", "0" }, { "KmPercorsi", "0" },
-                    { "InCorso", "Sì" } },
+                    { "Targa", "EF456GH" }, { "TotViaggiatori", "0" }, { "LitriTot", "0" }, { "ImportoTot", "7,125" },
+                    { "KmPartenza", "0" }, { "KmRientro", "0" }, { "KmPercorsi", "0" }, { "InCorso", "Sì" } },
                 { { "DataPartenza", "31/12/2026" }, { "OraPartenza", "23:59" }, { "Luogo", "Bari" },
                     { "Veicolo", "Moto" }, { "Targa", "X1" }, { "TotViaggiatori", "1" }, { "LitriTot", "12" },
                     { "ImportoTot", "1234,5678" }, { "KmPartenza", "100" }, { "KmRientro", "90" },

@@ -27,8 +27,7 @@
 // drives it: the file picked, the preview and the errors read, the
 // duplicates box ticked, the import confirmed, and the editor then showing
 // the first record imported.
-class TestImporta : public QObject
-{
+class TestImporta : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TempProgramFolder> m_folder;
@@ -100,19 +99,22 @@ private slots:
         QTest::addColumn<QString>("shownField");
         QTest::addColumn<QString>("shownText");
         QTest::newRow("vehicles: duplicate skipped, the next one shown")
-            << "veicoli" << QByteArray("Tipo veicolo;Marca;Modello;Targa;Extra\nAuto;Fiat;Uno;old1;x\nAuto;Fiat;Panda;ab1;y\n")
+            << "veicoli"
+            << QByteArray("Tipo veicolo;Marca;Modello;Targa;Extra\nAuto;Fiat;Uno;old1;x\nAuto;Fiat;Panda;ab1;y\n")
             << "Targa" << QStringList { "OLD1", "AB1" }
             << QStringList { "riga 2: targa OLD1 già presente in archivio (scheda n. 1)" }
-            << "File CSV: 1 schede da importare, 1 doppie non importate. Colonne ignorate: Extra." << false
-            << qint64(2) << "Targa" << "AB1";
+            << "File CSV: 1 schede da importare, 1 doppie non importate. Colonne ignorate: Extra." << false << qint64(2)
+            << "Targa"
+            << "AB1";
         QTest::newRow("vehicles: duplicates added when ticked")
             << "veicoli" << QByteArray("Tipo;Marca;Modello;Targa\nAuto;Fiat;Uno;old1\n") << "Targa"
             << QStringList { "OLD1" } << QStringList { "riga 2: targa OLD1 già presente in archivio (scheda n. 1)" }
-            << "File CSV: 1 schede da importare, comprese 1 doppie." << true << qint64(2) << "Modello" << "Uno";
+            << "File CSV: 1 schede da importare, comprese 1 doppie." << true << qint64(2) << "Modello"
+            << "Uno";
         QTest::newRow("drivers: a faulty row keeps the file out")
             << "conducenti"
-            << QByteArray("Cognome e nome;Marca e modello;Targa\nRossi;Fiat Panda;AB1\nBianchi;Fiat;AB2\n")
-            << "Modello" << QStringList { "Panda" }
+            << QByteArray("Cognome e nome;Marca e modello;Targa\nRossi;Fiat Panda;AB1\nBianchi;Fiat;AB2\n") << "Modello"
+            << QStringList { "Panda" }
             << QStringList { "riga 3, colonna Marca e modello: per salvare la scheda è necessario indicare il "
                              "modello del veicolo abbinato al conducente." }
             << "Il file non può essere importato: 1 errori. Correggere il file e sceglierlo di nuovo; nessuna "
@@ -123,7 +125,8 @@ private slots:
             << QByteArray("Data partenza;Luogo;Veicolo;Targa;Litri 1;Importo 1;Litri 2;Importo 2\n"
                           "1/3/2026;Roma;Fiat Panda;ab1;40;60,5;25;35\n")
             << "Importo totale" << QStringList { "95,50" } << QStringList {} << "File CSV: 1 schede da importare."
-            << false << qint64(1) << "LitriTot" << "65";
+            << false << qint64(1) << "LitriTot"
+            << "65";
     }
     void importFromEditor()
     {
@@ -140,8 +143,8 @@ private slots:
         if (archive == u"veicoli")
             addVehicles({ { { "Tipo", "Auto" }, { "Marca", "Fiat" }, { "Modello", "Punto" }, { "Targa", "OLD1" } } });
         const QString archivePath = ProgramFolder::file(archive == u"veicoli" ? QStringLiteral("Parco_Automezzi.pro")
-                : archive == u"conducenti"                                   ? QStringLiteral("Conducenti.pro")
-                                                                             : QStringLiteral("Registro_Viaggi.pro"));
+                : archive == u"conducenti"                                    ? QStringLiteral("Conducenti.pro")
+                                                                              : QStringLiteral("Registro_Viaggi.pro"));
         std::unique_ptr<RecordEditor> editor = editorFor(archive);
         editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
