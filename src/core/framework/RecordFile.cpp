@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSaveFile>
 #include <QThread>
 
 #include <cstdio>
@@ -302,6 +303,39 @@ int RecordFile::open() const
     return regularFile(fd);
 }
 
+namespace {
+
+// Kept beside the archive for the length of a batch append: the archive's size
+// before it, a line feed, then the incomplete tail the batch writes over.
+QString appendJournal(const QString &archive) { return archive + QStringLiteral(".importa"); }
+
+// Puts the archive back as the journal says it was before a batch append that
+// stopped half way (the process killed), and removes the journal. The caller
+// holds the exclusive lock.
+void undoAppend(int fd, const QString &archive)
+{
+    QFile journal(appendJournal(archive));
+    if (!journal.open(QIODevice::ReadOnly))
+        throw FileError("append journal unreadable");
+    const QByteArray content = journal.readAll();
+    journal.close();
+    const qsizetype newline = content.indexOf('\n');
+    bool ok = false;
+    const qint64 size = newline < 0 ? -1 : content.left(newline).toLongLong(&ok);
+    const QByteArray tail = newline < 0 ? QByteArray() : content.mid(newline + 1);
+    // A journal is written aside and renamed, so it is whole or absent.
+    if (ok && size >= tail.size()) {
+        if (::ftruncate(fd, size) != 0)
+            throw FileError("truncate failed");
+        if (!tail.isEmpty())
+            writeBytes(fd, tail.constData(), tail.size(), size - tail.size());
+    }
+    if (!QFile::remove(journal.fileName()) && journal.exists())
+        throw FileError("append journal kept");
+}
+
+} // namespace
+
 // Whole-file write lock, held until the descriptor closes. On a file system
 // that keeps no locks at all (some network shares) the write goes ahead
 // without one; a lock held by another copy for too long fails the write.
@@ -314,6 +348,8 @@ int RecordFile::lockedForWrite() const
             throw FileError("lock held too long");
         if (!stillNamed(file.fd(), m_path))
             continue;
+        if (QFile::exists(appendJournal(m_path)))
+            undoAppend(file.fd(), m_path);
         if (RecordRemoval::pending(m_path)) {
             RecordRemoval::rollForward(m_path);
             continue;
@@ -324,7 +360,7 @@ int RecordFile::lockedForWrite() const
 
 void RecordFile::finishRemoval() const
 {
-    if (!RecordRemoval::pending(m_path))
+    if (!RecordRemoval::pending(m_path) && !QFile::exists(appendJournal(m_path)))
         return;
     try {
         Descriptor file(lockedForWrite());
@@ -402,6 +438,25 @@ qint64 RecordFile::appendAll(const QByteArray &records) const
     QByteArray tail(oldSize - index * m_recordSize, Qt::Uninitialized);
     if (!tail.isEmpty())
         readAll(file.fd(), tail.data(), tail.size(), index * m_recordSize);
+    // What the archive was, kept beside it until the batch is whole: a process
+    // killed half way leaves it, and whoever next opens the archive puts the
+    // archive back before anything else.
+    {
+        QSaveFile journal(appendJournal(m_path));
+        const QByteArray content = QByteArray::number(oldSize) + '\n' + tail;
+        if (!journal.open(QIODevice::WriteOnly) || journal.write(content) != content.size() || !journal.commit())
+            throw FileError("append journal not written");
+    }
+    auto undo = [&] {
+        if (::ftruncate(file.fd(), oldSize) == 0 && !tail.isEmpty()) {
+            try {
+                writeBytes(file.fd(), tail.constData(), tail.size(), index * m_recordSize);
+            } catch (const FileError &) {
+                return; // the journal stays and the next opening tries again
+            }
+        }
+        QFile::remove(appendJournal(m_path));
+    };
     // Written in large pieces, each one write call: a failure after some of
     // them is undone below while the lock is still held, so no other copy of
     // the program ever sees part of the batch.
@@ -412,13 +467,14 @@ qint64 RecordFile::appendAll(const QByteArray &records) const
             writeAll(file.fd(), records.constData() + done, std::min<qint64>(piece, records.size() - done),
                 index * m_recordSize + done);
     } catch (const FileError &) {
-        if (::ftruncate(file.fd(), oldSize) == 0 && !tail.isEmpty()) {
-            try {
-                writeBytes(file.fd(), tail.constData(), tail.size(), index * m_recordSize);
-            } catch (const FileError &) {
-            }
-        }
+        undo();
         throw;
+    }
+    // The batch is whole once the journal is gone; a journal that stays would
+    // undo it at the next opening, so the batch is undone now instead.
+    if (!QFile::remove(appendJournal(m_path)) && QFile::exists(appendJournal(m_path))) {
+        undo();
+        throw FileError("append journal kept");
     }
     return index + 1;
 }

@@ -50,7 +50,10 @@ public:
     // complete record in one locked operation; returns the 1-based position of
     // the first. When a write fails part-way the file is cut back to its old
     // size and an incomplete tail it had is put back, so it holds exactly the
-    // bytes it held before, and FileError is thrown.
+    // bytes it held before, and FileError is thrown. A small journal beside the
+    // archive ("<archive>.importa") says what the archive was while the batch
+    // is written: when the process is killed half way, the next opening of the
+    // archive puts it back the same way.
     qint64 appendAll(const QByteArray &records) const;
     // What a scan's visitor says of one record: go on, the record could not be
     // read (it is counted and the scan goes on), or stop here.

@@ -356,12 +356,50 @@ private slots:
         if (failAtPiece >= 0) {
             QVERIFY_THROWS_EXCEPTION(FileError, SheetImport::write(vehicleArchive(), check));
             QCOMPARE(readFileBytes(folder.file(QString::fromLatin1(SchedaVeicolo::kFileName))), before);
+            QVERIFY(!QFile::exists(folder.file(QStringLiteral("Parco_Automezzi.pro.importa"))));
         } else {
             QCOMPARE(SheetImport::write(vehicleArchive(), check), qint64(3));
             QVERIFY(pieces >= 2);
             QCOMPARE(vehicleArchive().count(), qint64(402));
             QCOMPARE(SchedaVeicolo::fromBytes(vehicleArchive().read(401)).get("Targa"), QStringLiteral("N399"));
         }
+    }
+
+    // A process killed half way through the batch leaves its journal; the
+    // next opening of the archive puts the archive back before anything else.
+    void killedWriteIsUndoneAtNextOpening()
+    {
+        TempProgramFolder folder;
+        addVehicles({ { { "Tipo", "Auto" }, { "Targa", "OLD1" } } });
+        const QString path = folder.file(QString::fromLatin1(SchedaVeicolo::kFileName));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("tail");
+        }
+        const QByteArray before = readFileBytes(path);
+        QString csv = QStringLiteral("Tipo;Marca;Modello;Targa\n");
+        for (int i = 0; i < 400; ++i)
+            csv += QStringLiteral("Auto;Fiat;Panda;N%1\n").arg(i);
+        const SheetImport::Check check = checkCsv(QStringLiteral("veicoli"), csv);
+        int pieces = 0;
+        struct Killed { };
+        RecordFile::setWriteFault([&](qint64, qint64) -> int {
+            if (pieces++ == 1)
+                throw Killed {}; // stops where it is, as a killed process would
+            return 0;
+        });
+        const auto restore = qScopeGuard([] { RecordFile::setWriteFault({}); });
+        QVERIFY_THROWS_EXCEPTION(Killed, SheetImport::write(vehicleArchive(), check));
+        QVERIFY(QFile::exists(path + QStringLiteral(".importa")));
+        QVERIFY(QFileInfo(path).size() > before.size()); // the first piece is in
+        QCOMPARE(vehicleArchive().count(), qint64(1));
+        QCOMPARE(readFileBytes(path), before);
+        QVERIFY(!QFile::exists(path + QStringLiteral(".importa")));
+        RecordFile::setWriteFault({});
+        QCOMPARE(SheetImport::write(vehicleArchive(), check), qint64(2));
+        QCOMPARE(vehicleArchive().count(), qint64(401));
+        QVERIFY(!QFile::exists(path + QStringLiteral(".importa")));
     }
 
     // An .xlsx of the export, imported into an empty folder and exported
