@@ -23,7 +23,8 @@ const QString kGeneralHelp = QStringLiteral(
     "  --cartella CARTELLA       cartella del programma da leggere (predefinita: quella dell'eseguibile)\n"
     "  --help                    mostra l'aiuto del comando\n"
     "\n"
-    "Stato di uscita: 0 eseguito, 1 scadenze trovate (o valore non valido per verifica),\n"
+    "Stato di uscita: 0 eseguito, 1 scadenze trovate (o valore non valido per verifica, file rifiutato per\n"
+    "importa),\n"
     "2 uso errato, 3 archivio non leggibile.\n");
 
 const Command *findCommand(const QString &name)

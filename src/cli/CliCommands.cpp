@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 
 #include "CliBackup.h"
+#include "CliImport.h"
 
 #include "Cli.h"
 #include "MonthlyUse.h"
@@ -770,6 +771,22 @@ const QList<Command> &commands()
                            "che permette di annullare il ripristino. Una copia danneggiata o un file che non è "
                            "una copia di Tornevo vengono rifiutati senza modificare nulla."),
             {}, restoreBackup },
+        { QStringLiteral("importa"), QStringLiteral("importa veicoli|conducenti|viaggi FILE [--prova] [--anche-doppi]"),
+            QStringLiteral("Importa schede da un file CSV o Excel (.xlsx) in coda all'archivio."),
+            QStringLiteral(
+                "  FILE                  CSV (separatore \";\" o \",\", UTF-8 o Windows-1252) o .xlsx (il primo foglio); "
+                "la prima riga dà i nomi delle colonne: quelli dell'esportazione, dell'editor o dei campi\n"
+                "  --prova               controlla il file e dice cosa importerebbe, senza scrivere nulla\n"
+                "  --anche-doppi         importa anche le schede la cui targa (veicoli) o il cui codice fiscale "
+                "(conducenti) è già in archivio o in una riga precedente del file\n"
+                "Ogni riga passa per gli stessi controlli del Salva dell'editor; i totali di un viaggio sono "
+                "calcolati come fa CALCOLA. Se anche una sola riga ha un errore non viene scritto nulla e gli "
+                "errori sono elencati come \"riga N, colonna X: ...\". Le colonne sconosciute sono elencate e "
+                "ignorate. Foto, allegati e il numero di carta (esportato solo nelle ultime quattro cifre) non "
+                "fanno parte dell'importazione.\n"
+                "Esce con 0 quando ha importato (o, con --prova, quando il file è corretto), con 1 quando "
+                "rifiuta il file, con 3 quando il file o l'archivio non si possono leggere o scrivere."),
+            { { QStringLiteral("--prova"), false }, { QStringLiteral("--anche-doppi"), false } }, importSheet },
         { QStringLiteral("verifica"), QStringLiteral("verifica codice-fiscale|partita-iva|carta|iban VALORE"),
             QStringLiteral("Verifica un codice fiscale, una partita IVA, una carta di pagamento o un IBAN."),
             QStringLiteral("Esce con 0 quando il valore è valido, con 1 quando non lo è."), {}, check },

@@ -10,4 +10,22 @@ QString caption(std::string_view field)
     return {};
 }
 
+const QList<RequiredField> &required()
+{
+    static const QList<RequiredField> value {
+        { "Conducente",
+            QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome del conducente.") },
+        { "Marca",
+            QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la marca del veicolo abbinato "
+                           "al conducente.") },
+        { "Modello",
+            QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il modello del veicolo "
+                           "abbinato al conducente.") },
+        { "Targa",
+            QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la targa del veicolo abbinato "
+                           "al conducente.") },
+    };
+    return value;
+}
+
 } // namespace SchedaConducente

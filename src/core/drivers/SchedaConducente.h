@@ -1,6 +1,9 @@
 #pragma once
 
 #include "framework/RecordLayout.h"
+#include "framework/RequiredField.h"
+
+#include <QList>
 
 #include <QString>
 
@@ -115,5 +118,8 @@ inline Driver fromBytes(const QByteArray &bytes) { return Driver(kFields, bytes)
 
 // The caption of a field by name; empty for hidden fields and unknown names.
 QString caption(std::string_view field);
+
+// The fields Save asks for, in the order it asks.
+const QList<RequiredField> &required();
 
 } // namespace SchedaConducente

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "framework/RecordLayout.h"
+#include "framework/RequiredField.h"
+
+#include <QList>
 
 #include <QString>
 
@@ -87,5 +90,8 @@ inline Vehicle fromBytes(const QByteArray &bytes) { return Vehicle(kFields, byte
 
 // The caption of a field by name; empty for hidden fields and unknown names.
 QString caption(std::string_view field);
+
+// The fields Save asks for, in the order it asks.
+const QList<RequiredField> &required();
 
 } // namespace SchedaVeicolo

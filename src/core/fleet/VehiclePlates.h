@@ -11,6 +11,9 @@ namespace VehiclePlates {
 
 QString key(const QString &plate);
 
+// The characters a plate never holds: the editor refuses them while typing.
+inline const QString kRefused = QStringLiteral("&/<>£°ÀÁÂÄÇÈÉÊËÌÍÎÏÑÒÓÔÖÙÚÛÜàáâäçèéêëìíîïñòóôöùúûü");
+
 struct Match {
     qint64 position = 0; // 1-based; 0 when no other vehicle has the plate
     ScanTally tally; // the records the scan could not read

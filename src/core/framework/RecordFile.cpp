@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSaveFile>
 #include <QThread>
 
 #include <cstdio>
@@ -204,7 +205,7 @@ void readLocked(int fd, char *data, qint64 size, qint64 offset, LockWait &wait)
     readAll(fd, data, size, offset);
 }
 
-void writeAll(int fd, const char *data, qint64 size, qint64 offset)
+void writeBytes(int fd, const char *data, qint64 size, qint64 offset)
 {
     while (size > 0) {
         const ssize_t n = ::pwrite(fd, data, size_t(size), offset);
@@ -216,6 +217,21 @@ void writeAll(int fd, const char *data, qint64 size, qint64 offset)
         size -= n;
         offset += n;
     }
+}
+
+std::function<int(qint64, qint64)> &writeFault()
+{
+    static std::function<int(qint64, qint64)> value;
+    return value;
+}
+
+void writeAll(int fd, const char *data, qint64 size, qint64 offset)
+{
+    if (writeFault()) {
+        if (const int error = writeFault()(offset, size))
+            throw FileError(std::strerror(error));
+    }
+    writeBytes(fd, data, size, offset);
 }
 
 // One attempt of the opener. Never blocks: a pipe in place of an archive would
@@ -252,6 +268,8 @@ int regularFile(int fd)
 
 void RecordFile::setFaults(Faults value) { faults() = std::move(value); }
 
+void RecordFile::setWriteFault(std::function<int(qint64, qint64)> fault) { writeFault() = std::move(fault); }
+
 void RecordFile::setReadsCreateMissing(bool create) { g_readsCreateMissing.store(create); }
 
 RecordFile::RecordFile(QString path, int recordSize, Missing missing)
@@ -285,6 +303,39 @@ int RecordFile::open() const
     return regularFile(fd);
 }
 
+namespace {
+
+// Kept beside the archive for the length of a batch append: the archive's size
+// before it, a line feed, then the incomplete tail the batch writes over.
+QString appendJournal(const QString &archive) { return archive + QStringLiteral(".importa"); }
+
+// Puts the archive back as the journal says it was before a batch append that
+// stopped half way (the process killed), and removes the journal. The caller
+// holds the exclusive lock.
+void undoAppend(int fd, const QString &archive)
+{
+    QFile journal(appendJournal(archive));
+    if (!journal.open(QIODevice::ReadOnly))
+        throw FileError("append journal unreadable");
+    const QByteArray content = journal.readAll();
+    journal.close();
+    const qsizetype newline = content.indexOf('\n');
+    bool ok = false;
+    const qint64 size = newline < 0 ? -1 : content.left(newline).toLongLong(&ok);
+    const QByteArray tail = newline < 0 ? QByteArray() : content.mid(newline + 1);
+    // A journal is written aside and renamed, so it is whole or absent.
+    if (ok && size >= tail.size()) {
+        if (::ftruncate(fd, size) != 0)
+            throw FileError("truncate failed");
+        if (!tail.isEmpty())
+            writeBytes(fd, tail.constData(), tail.size(), size - tail.size());
+    }
+    if (!QFile::remove(journal.fileName()) && journal.exists())
+        throw FileError("append journal kept");
+}
+
+} // namespace
+
 // Whole-file write lock, held until the descriptor closes. On a file system
 // that keeps no locks at all (some network shares) the write goes ahead
 // without one; a lock held by another copy for too long fails the write.
@@ -297,6 +348,8 @@ int RecordFile::lockedForWrite() const
             throw FileError("lock held too long");
         if (!stillNamed(file.fd(), m_path))
             continue;
+        if (QFile::exists(appendJournal(m_path)))
+            undoAppend(file.fd(), m_path);
         if (RecordRemoval::pending(m_path)) {
             RecordRemoval::rollForward(m_path);
             continue;
@@ -307,7 +360,7 @@ int RecordFile::lockedForWrite() const
 
 void RecordFile::finishRemoval() const
 {
-    if (!RecordRemoval::pending(m_path))
+    if (!RecordRemoval::pending(m_path) && !QFile::exists(appendJournal(m_path)))
         return;
     try {
         Descriptor file(lockedForWrite());
@@ -368,6 +421,61 @@ qint64 RecordFile::append(const QByteArray &record) const
     // The end is taken under the lock, so a concurrent append lands after ours.
     const qint64 index = fileSize(file.fd()) / m_recordSize;
     writeAll(file.fd(), record.constData(), m_recordSize, index * m_recordSize);
+    return index + 1;
+}
+
+qint64 RecordFile::appendAll(const QByteArray &records) const
+{
+    if (records.size() % m_recordSize != 0)
+        throw FileError("bad records");
+    Descriptor file(lockedForWrite());
+    const qint64 oldSize = fileSize(file.fd());
+    const qint64 index = oldSize / m_recordSize;
+    if (records.isEmpty())
+        return index + 1;
+    // An incomplete tail is written over, as a single append does; it is kept
+    // so that a failed batch can put it back.
+    QByteArray tail(oldSize - index * m_recordSize, Qt::Uninitialized);
+    if (!tail.isEmpty())
+        readAll(file.fd(), tail.data(), tail.size(), index * m_recordSize);
+    // What the archive was, kept beside it until the batch is whole: a process
+    // killed half way leaves it, and whoever next opens the archive puts the
+    // archive back before anything else.
+    {
+        QSaveFile journal(appendJournal(m_path));
+        const QByteArray content = QByteArray::number(oldSize) + '\n' + tail;
+        if (!journal.open(QIODevice::WriteOnly) || journal.write(content) != content.size() || !journal.commit())
+            throw FileError("append journal not written");
+    }
+    auto undo = [&] {
+        if (::ftruncate(file.fd(), oldSize) == 0 && !tail.isEmpty()) {
+            try {
+                writeBytes(file.fd(), tail.constData(), tail.size(), index * m_recordSize);
+            } catch (const FileError &) {
+                return; // the journal stays and the next opening tries again
+            }
+        }
+        QFile::remove(appendJournal(m_path));
+    };
+    // Written in large pieces, each one write call: a failure after some of
+    // them is undone below while the lock is still held, so no other copy of
+    // the program ever sees part of the batch.
+    constexpr qint64 kPiece = 1024 * 1024;
+    const qint64 piece = std::max<qint64>(m_recordSize, kPiece / m_recordSize * m_recordSize);
+    try {
+        for (qint64 done = 0; done < records.size(); done += piece)
+            writeAll(file.fd(), records.constData() + done, std::min<qint64>(piece, records.size() - done),
+                index * m_recordSize + done);
+    } catch (const FileError &) {
+        undo();
+        throw;
+    }
+    // The batch is whole once the journal is gone; a journal that stays would
+    // undo it at the next opening, so the batch is undone now instead.
+    if (!QFile::remove(appendJournal(m_path)) && QFile::exists(appendJournal(m_path))) {
+        undo();
+        throw FileError("append journal kept");
+    }
     return index + 1;
 }
 

@@ -46,6 +46,15 @@ public:
     void write(qint64 index, const QByteArray &record) const;
     // Appends after the last complete record; returns the new 1-based position.
     qint64 append(const QByteArray &record) const;
+    // Appends whole records (a multiple of the record size) after the last
+    // complete record in one locked operation; returns the 1-based position of
+    // the first. When a write fails part-way the file is cut back to its old
+    // size and an incomplete tail it had is put back, so it holds exactly the
+    // bytes it held before, and FileError is thrown. A small journal beside the
+    // archive ("<archive>.importa") says what the archive was while the batch
+    // is written: when the process is killed half way, the next opening of the
+    // archive puts it back the same way.
+    qint64 appendAll(const QByteArray &records) const;
     // What a scan's visitor says of one record: go on, the record could not be
     // read (it is counted and the scan goes on), or stop here.
     enum class Step { Next, Unreadable, Stop };
@@ -115,6 +124,8 @@ public:
         std::function<int(qint64 offset, qint64 size)> read;
     };
     static void setFaults(Faults faults);
+    // The same for each write call of appends and rewrites (ENOSPC: a full disk).
+    static void setWriteFault(std::function<int(qint64 offset, qint64 size)> fault);
 
 private:
     friend class RecordRemoval;

@@ -419,7 +419,11 @@ Sheet parseXlsx(const QString &path)
     zip_source_t *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
     if (!source)
         throw ReadError(kNotXlsx);
-    ZipArchive archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    // Without libzip's strict consistency check: the workbooks libxlsxwriter
+    // writes in its constant-memory mode (our own .xlsx exports) fail it, yet
+    // are sound. Each part is still held to the size its directory entry
+    // declares and to its checksum when it is unpacked.
+    ZipArchive archive(zip_open_from_source(source, ZIP_RDONLY, &error));
     zip_error_fini(&error);
     if (!archive) {
         zip_source_free(source);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "framework/RecordLayout.h"
+#include "framework/RequiredField.h"
+
+#include <QList>
 
 #include <initializer_list>
 
@@ -108,5 +111,8 @@ constexpr bool refuelLinesKnown()
 }
 } // namespace detail
 static_assert(detail::refuelLinesKnown());
+
+// The fields Save asks for, in the order it asks.
+const QList<RequiredField> &required();
 
 } // namespace SchedaViaggio

@@ -7,11 +7,13 @@
 #include "TrovaAnagrafica.h"
 
 #include "drivers/AnagraficaHelp.h"
+#include "drivers/DriverImport.h"
 #include "drivers/SchedaConducente.h"
 #include "fleet/TrovaAutomezzi.h"
 #include "framework/AllegaCartella.h"
 #include "framework/FieldEdit.h"
 #include "framework/FieldFilter.h"
+#include "framework/Importa.h"
 #include "framework/Messages.h"
 #include "framework/OpenURL.h"
 #include "framework/Pictures.h"
@@ -78,19 +80,7 @@ RecordEditor::Config driverConfig()
     config.fileName = QString::fromLatin1(SchedaConducente::kFileName);
     config.title = QStringLiteral(" Tornevo - Anagrafica Conduttori");
     config.callerTag = QStringLiteral("anagrafica");
-    config.required = {
-        { "Conducente",
-            QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome del conducente.") },
-        { "Marca",
-            QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la marca del veicolo abbinato "
-                           "al conducente.") },
-        { "Modello",
-            QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il modello del veicolo "
-                           "abbinato al conducente.") },
-        { "Targa",
-            QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la targa del veicolo abbinato "
-                           "al conducente.") },
-    };
+    config.required = SchedaConducente::required();
     config.help = anagraficaHelp;
     return config;
 }
@@ -169,6 +159,10 @@ void TfrmAnagrafica::buildToolbar()
     connect(cmdFerie, &QToolButton::clicked, this, &TfrmAnagrafica::cmdFerieClick);
     connect(cmdServizio, &QToolButton::clicked, this, &TfrmAnagrafica::cmdServizioClick);
     connect(cmdTrasferte, &QToolButton::clicked, this, &TfrmAnagrafica::cmdTrasferteClick);
+    // Records brought in from a spreadsheet.
+    connect(addToolButton(QStringLiteral("cmdImportaFile"), QStringLiteral(":/framework/importa.svg"),
+                TfrmImporta::kHint),
+        &QToolButton::clicked, this, [this] { TfrmImporta::openFrom(this, DriverImport::spec()); });
 }
 
 QPushButton *TfrmAnagrafica::makeFieldButton(const QString &name, const QString &picture, const QString &hint)

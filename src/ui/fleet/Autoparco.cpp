@@ -10,11 +10,13 @@
 
 #include "fleet/AutoparcoHelp.h"
 #include "fleet/SchedaVeicolo.h"
+#include "fleet/VehicleImport.h"
 #include "fleet/VehiclePhotos.h"
 #include "fleet/VehiclePlates.h"
 #include "framework/AllegaCartella.h"
 #include "framework/FieldEdit.h"
 #include "framework/FileDialogs.h"
+#include "framework/Importa.h"
 #include "framework/Messages.h"
 #include "framework/Pictures.h"
 #include "framework/SourceFile.h"
@@ -76,7 +78,7 @@ const std::initializer_list<std::initializer_list<Cell>> kLeftRows = {
 };
 
 // Characters the plate field never takes.
-const QString kRefusedInPlate = QStringLiteral("&/<>£°ÀÁÂÄÇÈÉÊËÌÍÎÏÑÒÓÔÖÙÚÛÜàáâäçèéêëìíîïñòóôöùúûü");
+const QString &kRefusedInPlate = VehiclePlates::kRefused;
 
 RecordEditor::Config vehicleConfig()
 {
@@ -85,13 +87,7 @@ RecordEditor::Config vehicleConfig()
     config.fileName = QString::fromLatin1(SchedaVeicolo::kFileName);
     config.title = QStringLiteral(" Tornevo - Parco Automezzi");
     config.callerTag = QStringLiteral("autoparco");
-    config.required = {
-        { "Tipo", QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il tipo di veicolo.") },
-        { "Marca", QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la marca del veicolo.") },
-        { "Modello",
-            QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il modello del veicolo.") },
-        { "Targa", QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la targa del veicolo.") },
-    };
+    config.required = SchedaVeicolo::required();
     config.help = autoparcoHelp;
     return config;
 }
@@ -132,6 +128,10 @@ TfrmAutoparco::TfrmAutoparco(QWidget *parent) : RecordEditor(vehicleConfig(), pa
     cmdSlideshow = addToolButton(QStringLiteral("cmdSlideshow"), QStringLiteral(":/fleet/slideshow.svg"),
         QStringLiteral("Esegui lo slide show del parco automezzi."));
     connect(cmdSlideshow, &QToolButton::clicked, this, &TfrmAutoparco::cmdSlideshowClick);
+    // Records brought in from a spreadsheet.
+    connect(addToolButton(QStringLiteral("cmdImportaFile"), QStringLiteral(":/framework/importa.svg"),
+                TfrmImporta::kHint),
+        &QToolButton::clicked, this, [this] { TfrmImporta::openFrom(this, VehicleImport::spec()); });
     buildLayout();
     buildPhotoArea();
     showPlaceholder();

@@ -6,6 +6,7 @@
 #include "framework/RecordFile.h"
 #include "framework/RecordLayout.h"
 #include "framework/RecordRemoval.h"
+#include "framework/RequiredField.h"
 
 #include <QList>
 #include <QSize>
@@ -35,10 +36,7 @@ class RecordEditor : public AppWindow {
     Q_DISABLE_COPY_MOVE(RecordEditor)
 
 public:
-    struct RequiredField {
-        std::string_view field;
-        QString warning;
-    };
+    using RequiredField = ::RequiredField;
 
     // A field typed by choosing from a drop-down list (a ChoiceBox) instead of an edit.
     struct ChoiceField {

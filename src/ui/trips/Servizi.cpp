@@ -13,6 +13,7 @@
 #include "framework/Clock.h"
 #include "framework/FieldEdit.h"
 #include "framework/FieldFilter.h"
+#include "framework/Importa.h"
 #include "framework/Istruzioni.h"
 #include "framework/LinkLabel.h"
 #include "framework/Messages.h"
@@ -21,6 +22,7 @@
 #include "framework/Text.h"
 #include "trips/SchedaViaggio.h"
 #include "trips/ServiziHelp.h"
+#include "trips/TripImport.h"
 #include "trips/TripLists.h"
 #include "trips/TripTotals.h"
 
@@ -82,16 +84,7 @@ RecordEditor::Config tripConfig()
     config.fileName = QString::fromLatin1(SchedaViaggio::kFileName);
     config.title = QStringLiteral(" Tornevo - Registro Viaggi");
     config.callerTag = TripSearch::kEditorTag;
-    config.required = {
-        { "DataPartenza",
-            QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la data di partenza.") },
-        { "Veicolo",
-            QStringLiteral(
-                "Attenzione: per salvare la scheda è necessario indicare la marca e il modello di veicolo.") },
-        { "Luogo",
-            QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il luogo di destinazione.") },
-        { "Targa", QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la targa del veicolo.") },
-    };
+    config.required = SchedaViaggio::required();
     config.help = serviziHelp;
     config.panelSize = { 995, 692 };
     return config;
@@ -154,6 +147,10 @@ TfrmServizi::TfrmServizi(QWidget *parent) : RecordEditor(tripConfig(), parent)
     cmdInCorso = addToolButton(QStringLiteral("cmdInCorso"), QStringLiteral(":/trips/incorso.svg"),
         QStringLiteral("Visualizza il riepilogo dei viaggi in corso."));
     connect(cmdInCorso, &QToolButton::clicked, this, &TfrmServizi::cmdInCorsoClick);
+    // Records brought in from a spreadsheet.
+    connect(addToolButton(QStringLiteral("cmdImportaFile"), QStringLiteral(":/framework/importa.svg"),
+                TfrmImporta::kHint),
+        &QToolButton::clicked, this, [this] { TfrmImporta::openFrom(this, TripImport::spec()); });
     chkInCorso = qobject_cast<QCheckBox *>(fieldControl("InCorso"));
     chkInCorso->setText(QStringLiteral("Viaggio in corso"));
     buildLayout();
