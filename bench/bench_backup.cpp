@@ -10,7 +10,7 @@
 #include "framework/ProgramFolder.h"
 #include "framework/RecordFile.h"
 #include "framework/RecordRemoval.h"
-#include "shell/Backup.h"
+#include "framework/Backup.h"
 #include "trips/SchedaViaggio.h"
 
 #include <QCoreApplication>

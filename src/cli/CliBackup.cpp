@@ -2,7 +2,7 @@
 
 #include "Cli.h"
 
-#include "shell/Backup.h"
+#include "framework/Backup.h"
 
 #include <QDir>
 #include <QFileInfo>

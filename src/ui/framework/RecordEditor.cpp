@@ -11,7 +11,7 @@
 #include "framework/ProgramFolder.h"
 #include "framework/Text.h"
 #include "framework/Guida.h"
-#include "shell/Backup.h"
+#include "framework/Backup.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "framework/Messages.h"
 #include "framework/RecordEditor.h"
 #include "framework/WorkProgress.h"
-#include "shell/Backup.h"
+#include "framework/Backup.h"
 #include "framework/Guida.h"
 #include "framework/Settings.h"
 #include "Info.h"

@@ -10,7 +10,7 @@
 #include "framework/SvgPicture.h"
 #include "framework/WindowRegistry.h"
 #include "shell/Avvio.h"
-#include "shell/Backup.h"
+#include "framework/Backup.h"
 
 #include <QBuffer>
 #include <QDir>

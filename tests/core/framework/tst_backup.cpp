@@ -3,7 +3,7 @@
 #include "framework/ProgramFolder.h"
 #include "framework/RecordFile.h"
 #include "framework/Settings.h"
-#include "shell/Backup.h"
+#include "framework/Backup.h"
 
 #include <QDir>
 #include <QDirIterator>
