@@ -3,6 +3,7 @@
 #include "FileDialogs.h"
 #include "Messages.h"
 #include "RecordEditor.h"
+#include "ShellLook.h"
 
 #include "framework/ListLine.h"
 #include "framework/ProgramFolder.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -31,13 +33,40 @@ TfrmImporta::TfrmImporta(const SheetImport::Spec &spec, QWidget *parent) : QDial
     setObjectName(QStringLiteral("frmImporta"));
     setWindowTitle(QStringLiteral(" Importazione schede da file CSV o Excel"));
     resize(960, 620);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, ShellLook::kLight);
+    setPalette(colours);
+    setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(8);
+
+    // Header: what the window does and the file chosen, in the program's colours.
+    auto *header = new QFrame(this);
+    header->setObjectName(QStringLiteral("shpIntestazione"));
+    header->setStyleSheet(QStringLiteral("#shpIntestazione { background-color: #1F3A5F; border-radius: 6px;"
+                                         " border-bottom: 3px solid #F28C28; }"
+                                         "QLabel { color: white; }"));
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(14, 8, 14, 8);
+    headerRow->setSpacing(12);
+    auto *title = new QLabel(QStringLiteral("Importazione schede da file CSV o Excel"), header);
+    title->setObjectName(QStringLiteral("lblTitolo"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.15);
+    title->setFont(bold);
+    headerRow->addWidget(title);
+    headerRow->addStretch(1);
+    layout->addWidget(header);
 
     auto *fileRow = new QHBoxLayout;
     btnScegli = new QPushButton(QStringLiteral("Scegli file..."), this);
     btnScegli->setObjectName(QStringLiteral("btnScegli"));
+    btnScegli->setMinimumWidth(130);
     lblFile = new QLabel(QStringLiteral("Nessun file scelto."), this);
     lblFile->setObjectName(QStringLiteral("lblFile"));
+    lblFile->setStyleSheet(QStringLiteral("color: #1F3A5F; font-weight: bold;"));
     fileRow->addWidget(btnScegli);
     fileRow->addWidget(lblFile, 1);
     layout->addLayout(fileRow);
@@ -47,12 +76,19 @@ TfrmImporta::TfrmImporta(const SheetImport::Spec &spec, QWidget *parent) : QDial
     lblRiepilogo->setWordWrap(true);
     layout->addWidget(lblRiepilogo);
 
+    const auto caption = [this, layout](const QString &text) {
+        auto *label = new QLabel(text, this);
+        label->setStyleSheet(QStringLiteral("color: #1F3A5F; font-weight: bold;"));
+        layout->addWidget(label);
+    };
+    caption(QStringLiteral("Anteprima delle schede come saranno registrate:"));
     grdAnteprima = new QTableWidget(this);
     grdAnteprima->setObjectName(QStringLiteral("grdAnteprima"));
     grdAnteprima->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdAnteprima->verticalHeader()->setVisible(false);
     layout->addWidget(grdAnteprima, 3);
 
+    caption(QStringLiteral("Errori, schede doppie e avvisi:"));
     lstErrori = new QListWidget(this);
     lstErrori->setObjectName(QStringLiteral("lstErrori"));
     layout->addWidget(lstErrori, 1);
@@ -66,6 +102,7 @@ TfrmImporta::TfrmImporta(const SheetImport::Spec &spec, QWidget *parent) : QDial
         this);
     lblNota->setObjectName(QStringLiteral("lblNota"));
     lblNota->setWordWrap(true);
+    lblNota->setStyleSheet(QStringLiteral("color: #1F3A5F;"));
     layout->addWidget(lblNota);
 
     auto *buttons = new QHBoxLayout;
@@ -75,8 +112,10 @@ TfrmImporta::TfrmImporta(const SheetImport::Spec &spec, QWidget *parent) : QDial
     btnImporta->setEnabled(false);
     btnAnnulla = new QPushButton(QStringLiteral("Chiudi"), this);
     btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
-    buttons->addWidget(btnImporta);
-    buttons->addWidget(btnAnnulla);
+    for (QPushButton *button : { btnImporta, btnAnnulla }) {
+        button->setMinimumWidth(130);
+        buttons->addWidget(button);
+    }
     layout->addLayout(buttons);
 
     connect(btnScegli, &QPushButton::clicked, this, &TfrmImporta::btnScegliClick);
@@ -196,14 +235,20 @@ void TfrmImporta::showCheck()
         summary = QStringLiteral("Il file non può essere importato: mancano le colonne %1.")
                       .arg(m_check.missingColumns.join(QStringLiteral(", ")));
     } else if (m_check.errorCount > 0) {
-        summary = QStringLiteral("Il file non può essere importato: %1 errori. Correggere il file e sceglierlo di "
-                                 "nuovo; nessuna scheda viene scritta finché resta un errore.")
-                      .arg(m_check.errorCount);
+        summary = (m_check.errorCount == 1 ? QStringLiteral("Il file non può essere importato: 1 errore.")
+                                           : QStringLiteral("Il file non può essere importato: %1 errori.")
+                                                 .arg(m_check.errorCount))
+            + QStringLiteral(" Correggere il file e sceglierlo di nuovo; nessuna scheda viene scritta finché resta "
+                             "un errore.");
     } else {
-        summary = QStringLiteral("File %1: %2 schede da importare").arg(m_check.format).arg(m_check.toWrite());
+        summary = m_check.toWrite() == 1
+            ? QStringLiteral("File %1: 1 scheda da importare").arg(m_check.format)
+            : QStringLiteral("File %1: %2 schede da importare").arg(m_check.format).arg(m_check.toWrite());
         if (m_check.duplicateCount > 0)
-            summary += m_check.addDuplicates ? QStringLiteral(", comprese %1 doppie").arg(m_check.duplicateCount)
-                                             : QStringLiteral(", %1 doppie non importate").arg(m_check.duplicateCount);
+            summary += m_check.duplicateCount == 1
+                ? (m_check.addDuplicates ? QStringLiteral(", compresa 1 doppia") : QStringLiteral(", 1 doppia non importata"))
+                : m_check.addDuplicates ? QStringLiteral(", comprese %1 doppie").arg(m_check.duplicateCount)
+                                        : QStringLiteral(", %1 doppie non importate").arg(m_check.duplicateCount);
         summary += u'.';
     }
     if (!m_check.unknownColumns.isEmpty())

@@ -103,13 +103,13 @@ private slots:
             << QByteArray("Tipo veicolo;Marca;Modello;Targa;Extra\nAuto;Fiat;Uno;old1;x\nAuto;Fiat;Panda;ab1;y\n")
             << "Targa" << QStringList { "OLD1", "AB1" }
             << QStringList { "riga 2: targa OLD1 già presente in archivio (scheda n. 1)" }
-            << "File CSV: 1 schede da importare, 1 doppie non importate. Colonne ignorate: Extra." << false << qint64(2)
+            << "File CSV: 1 scheda da importare, 1 doppia non importata. Colonne ignorate: Extra." << false << qint64(2)
             << "Targa"
             << "AB1";
         QTest::newRow("vehicles: duplicates added when ticked")
             << "veicoli" << QByteArray("Tipo;Marca;Modello;Targa\nAuto;Fiat;Uno;old1\n") << "Targa"
             << QStringList { "OLD1" } << QStringList { "riga 2: targa OLD1 già presente in archivio (scheda n. 1)" }
-            << "File CSV: 1 schede da importare, comprese 1 doppie." << true << qint64(2) << "Modello"
+            << "File CSV: 1 scheda da importare, compresa 1 doppia." << true << qint64(2) << "Modello"
             << "Uno";
         QTest::newRow("drivers: a faulty row keeps the file out")
             << "conducenti"
@@ -117,14 +117,14 @@ private slots:
             << QStringList { "Panda" }
             << QStringList { "riga 3, colonna Marca e modello: per salvare la scheda è necessario indicare il "
                              "modello del veicolo abbinato al conducente." }
-            << "Il file non può essere importato: 1 errori. Correggere il file e sceglierlo di nuovo; nessuna "
+            << "Il file non può essere importato: 1 errore. Correggere il file e sceglierlo di nuovo; nessuna "
                "scheda viene scritta finché resta un errore."
             << false << qint64(0) << QString() << QString();
         QTest::newRow("trips: totals worked out, the trip shown")
             << "viaggi"
             << QByteArray("Data partenza;Luogo;Veicolo;Targa;Litri 1;Importo 1;Litri 2;Importo 2\n"
                           "1/3/2026;Roma;Fiat Panda;ab1;40;60,5;25;35\n")
-            << "Importo totale" << QStringList { "95,50" } << QStringList {} << "File CSV: 1 schede da importare."
+            << "Importo totale" << QStringList { "95,50" } << QStringList {} << "File CSV: 1 scheda da importare."
             << false << qint64(1) << "LitriTot"
             << "65";
     }
