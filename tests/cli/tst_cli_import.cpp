@@ -101,7 +101,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, errStart);
         TempProgramFolder folder;
-        QVERIFY(!writeFile(folder, QStringLiteral("rotto.xlsx"), QByteArray("PK\x03\x04 not a zip", 16)).isEmpty());
+        QVERIFY(!writeFile(folder, QStringLiteral("rotto.xlsx"), QByteArray("PK\x03\x04 not a zip")).isEmpty());
         QProcess process;
         process.setWorkingDirectory(folder.path());
         process.start(QStringLiteral(TORNEVO_CLI), arguments + QStringList { "--cartella", folder.path() });
