@@ -8,19 +8,19 @@
 // (a million trips is a 3.4 GB archive in the temporary folder):
 //   cmake --build build-bench --target bench_export
 //
-// Measured on a Release build (2 shared cores), peak resident memory of the
-// command line:
-//       trips  file   archive   time (ms)  peak (MB)
-//     100 000  csv     338 MB        ~400       11.6
-//     100 000  xls     338 MB       ~5300       12.7
-//   1 000 000  csv    3378 MB       ~3000       11.6
-//   1 000 000  xls    3378 MB      ~48000       12.7
-// (holding every row, the same export peaked at about 206 MB for 100 000 trips
-// and 1.5 GB for 1.27 million records). Later, on a Release build with the
-// two cores shared by several builds:
-//     100 000  csv     338 MB         352       13.6
-//     100 000  xls     338 MB         361       13.6
-//     100 000  xlsx    338 MB        2332       13.2   (5,3 MB written; 1,3 s of CPU)
+// Measured on a Release build (2 cores, nothing else running), peak resident
+// memory of the command line, now that the CSV and .xls rows go out from the
+// held record bytes:
+//       trips  file   archive   written   time (ms)  peak (MB)
+//     100 000  csv     338 MB     11 MB         140       13.8
+//     100 000  xls     338 MB     80 MB         169       13.8
+//     100 000  xlsx    338 MB      5 MB        1770       13.3
+//   1 000 000  csv    3378 MB    114 MB        1042       13.8
+//   1 000 000  xls    3378 MB    802 MB        1221       13.8
+//   1 000 000  xlsx   3378 MB     53 MB       15011       13.4
+// (when every cell went through text, 100 000 trips took about 400 ms to CSV
+// and 5300 ms to .xls; holding every row, the export peaked at about 206 MB
+// for 100 000 trips and 1.5 GB for 1.27 million records.)
 // The .xlsx time is mostly the library's own: its sheet (44 MB of XML for
 // 100 000 trips) is deflated at zlib's default level when the workbook is
 // closed, which the library offers no way to change, and read back once to
