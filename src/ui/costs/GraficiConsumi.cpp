@@ -75,10 +75,7 @@ TfrmGraficiConsumi::TfrmGraficiConsumi(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmGraficiConsumi"));
     setWindowTitle(QStringLiteral(" Tornevo - Grafici dei consumi e dei costi del carburante"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, ShellLook::kLight);
-    setPalette(colours);
-    setAutoFillBackground(true);
+    ShellLook::lightBackground(this);
     // Without a window manager to honour the maximised state the window still
     // covers the screen.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -90,11 +87,7 @@ TfrmGraficiConsumi::TfrmGraficiConsumi(QWidget *parent) : QDialog(parent)
     layout->setSpacing(8);
 
     // Header: which trips the charts are about, and the help.
-    auto *header = new QFrame(this);
-    header->setObjectName(QStringLiteral("shpIntestazione"));
-    header->setStyleSheet(QStringLiteral("#shpIntestazione { background-color: #1F3A5F; border-radius: 6px;"
-                                         " border-bottom: 3px solid #F28C28; }"
-                                         "QLabel { color: white; }"));
+    QFrame *header = ShellLook::headerBand(this, true);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(14, 8, 14, 8);
     headerRow->setSpacing(8);

@@ -63,10 +63,7 @@ TfrmRiepCosti::TfrmRiepCosti(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmRiepCosti"));
     setWindowTitle(QStringLiteral(" Tornevo - Riepilogo consumi carburante e chilometri percorsi"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, ShellLook::kLight);
-    setPalette(colours);
-    setAutoFillBackground(true);
+    ShellLook::lightBackground(this);
     // Without a window manager to honour the maximised state the window still
     // covers the screen.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -78,10 +75,7 @@ TfrmRiepCosti::TfrmRiepCosti(QWidget *parent) : QDialog(parent)
     layout->setSpacing(8);
 
     // Header: which vehicle, and the help.
-    auto *header = new QFrame(this);
-    header->setObjectName(QStringLiteral("shpIntestazione"));
-    header->setStyleSheet(QStringLiteral("#shpIntestazione { background-color: #1F3A5F; border-radius: 6px; }"
-                                         "QLabel { color: white; }"));
+    QFrame *header = ShellLook::headerBand(this, false);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(14, 8, 14, 8);
     headerRow->setSpacing(10);

@@ -33,20 +33,13 @@ TfrmImporta::TfrmImporta(const SheetImport::Spec &spec, QWidget *parent) : QDial
     setObjectName(QStringLiteral("frmImporta"));
     setWindowTitle(QStringLiteral(" Importazione schede da file CSV o Excel"));
     resize(960, 620);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, ShellLook::kLight);
-    setPalette(colours);
-    setAutoFillBackground(true);
+    ShellLook::lightBackground(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(8);
 
     // Header: what the window does and the file chosen, in the program's colours.
-    auto *header = new QFrame(this);
-    header->setObjectName(QStringLiteral("shpIntestazione"));
-    header->setStyleSheet(QStringLiteral("#shpIntestazione { background-color: #1F3A5F; border-radius: 6px;"
-                                         " border-bottom: 3px solid #F28C28; }"
-                                         "QLabel { color: white; }"));
+    QFrame *header = ShellLook::headerBand(this, true);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(14, 8, 14, 8);
     headerRow->setSpacing(12);

@@ -162,4 +162,22 @@ MenuPanel menuPanel(QWidget *window, QSize size, const QString &picture, const Q
     return { panel, column, header, headerRow };
 }
 
+void lightBackground(QWidget *window)
+{
+    QPalette colours = window->palette();
+    colours.setColor(QPalette::Window, kLight);
+    window->setPalette(colours);
+    window->setAutoFillBackground(true);
+}
+
+QFrame *headerBand(QWidget *parent, bool orangeLine)
+{
+    auto *header = new QFrame(parent);
+    header->setObjectName(QStringLiteral("shpIntestazione"));
+    header->setStyleSheet(QStringLiteral("#shpIntestazione { background-color: #1F3A5F; border-radius: 6px;%1 }"
+                                         "QLabel { color: white; }")
+            .arg(orangeLine ? QStringLiteral(" border-bottom: 3px solid #F28C28;") : QString()));
+    return header;
+}
+
 }  // namespace ShellLook

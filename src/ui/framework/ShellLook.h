@@ -54,4 +54,10 @@ struct MenuPanel {
 };
 MenuPanel menuPanel(QWidget *window, QSize size, const QString &picture, const QString &title);
 
+// The laid-out windows (summary, charts, import): the light background, and
+// their navy header band "shpIntestazione", on which labels are white; with
+// `orangeLine` an orange line runs under it.
+void lightBackground(QWidget *window);
+QFrame *headerBand(QWidget *parent, bool orangeLine);
+
 }  // namespace ShellLook
