@@ -431,17 +431,15 @@ QDateTime lastBackup()
     return QDateTime::fromString(Settings().value(QString::fromLatin1(Settings::kLastBackup)), Qt::ISODate);
 }
 
-QString lastBackupText()
+QString lastBackupText(const QDateTime &last)
 {
-    const QDateTime last = lastBackup();
     if (!last.isValid())
         return QStringLiteral("Nessuna copia di sicurezza \u00e8 stata ancora eseguita");
     return QStringLiteral("Ultima copia di sicurezza: ") + last.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
 }
 
-bool backupSuggested(const QDateTime &now)
+bool backupSuggested(const QDateTime &last, const QDateTime &now)
 {
-    const QDateTime last = lastBackup();
     return !last.isValid() || last.daysTo(now) >= kSuggestAfterDays;
 }
 

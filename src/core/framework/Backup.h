@@ -59,10 +59,12 @@ Outcome create(const QString &target, const Progress &progress = {}, Kind kind =
 
 // When the last backup was made, from the settings; invalid when never.
 QDateTime lastBackup();
-// "Ultima copia di sicurezza: 13/12/2026 09:30", or that none was ever made.
-QString lastBackupText();
-// True when no backup was made in the last 7 days (or never).
-bool backupSuggested(const QDateTime &now);
+// "Ultima copia di sicurezza: 13/12/2026 09:30" for the backup made at `last`,
+// or that none was ever made when `last` is invalid.
+QString lastBackupText(const QDateTime &last);
+// True when the backup made at `last` is 7 days or more before `now` (or none
+// was ever made).
+bool backupSuggested(const QDateTime &last, const QDateTime &now);
 inline constexpr int kSuggestAfterDays = 7;
 
 // The automatic backup made before the first removal of a record in a day,

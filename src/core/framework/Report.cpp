@@ -9,6 +9,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -719,11 +720,19 @@ void Report::print(QPagedPaintDevice *device, int firstPage, int lastPage) const
         fail(QStringLiteral("the device failed to finish the document"));
 }
 
-void Report::savePdf(const QString &fileName) const
+void Report::savePdf(const QString &fileName, int dotsPerInch) const
 {
-    QPdfWriter writer(fileName);
-    writer.setCreator(QStringLiteral("Tornevo"));
-    writer.setTitle(m_name);
-    writer.setResolution(kReferenceDpi);
-    print(&writer);
+    // A failure on the way leaves the previous file as it was.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(QStringLiteral("cannot write %1: %2").arg(fileName, file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setCreator(QStringLiteral("Tornevo"));
+        writer.setTitle(m_name);
+        writer.setResolution(dotsPerInch > 0 ? dotsPerInch : kReferenceDpi);
+        print(&writer);
+    }
+    if (!file.commit())
+        fail(QStringLiteral("cannot write %1: %2").arg(fileName, file.errorString()));
 }

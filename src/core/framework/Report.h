@@ -120,8 +120,9 @@ public:
 
     // Paints the prepared pages firstPage..lastPage (1-based, 0 = to the end).
     void print(QPagedPaintDevice *device, int firstPage = 1, int lastPage = 0) const;
-    // Writes every prepared page to a PDF file.
-    void savePdf(const QString &fileName) const;
+    // Writes every prepared page to a PDF file, aside and then in place of the
+    // old one, at `dotsPerInch` (0: the engine's own reference resolution).
+    void savePdf(const QString &fileName, int dotsPerInch = 0) const;
     // One prepared page (0-based) on a painter whose origin is the paper's corner.
     void paintPage(QPainter &painter, int pageIndex, double pixelsPerUnit) const;
 

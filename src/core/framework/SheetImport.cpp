@@ -244,6 +244,32 @@ QString Check::refusalText() const
     return text;
 }
 
+QString Check::summaryText() const
+{
+    QString summary;
+    if (!missingColumns.isEmpty()) {
+        summary = QStringLiteral("Il file non può essere importato: mancano le colonne %1.")
+                      .arg(missingColumns.join(QStringLiteral(", ")));
+    } else if (errorCount > 0) {
+        summary = (errorCount == 1 ? QStringLiteral("Il file non può essere importato: 1 errore.")
+                                   : QStringLiteral("Il file non può essere importato: %1 errori.").arg(errorCount))
+            + QStringLiteral(" Correggere il file e sceglierlo di nuovo; nessuna scheda viene scritta finché resta "
+                             "un errore.");
+    } else {
+        summary = toWrite() == 1 ? QStringLiteral("File %1: 1 scheda da importare").arg(format)
+                                 : QStringLiteral("File %1: %2 schede da importare").arg(format).arg(toWrite());
+        if (duplicateCount == 1)
+            summary += addDuplicates ? QStringLiteral(", compresa 1 doppia") : QStringLiteral(", 1 doppia non importata");
+        else if (duplicateCount > 1)
+            summary += addDuplicates ? QStringLiteral(", comprese %1 doppie").arg(duplicateCount)
+                                     : QStringLiteral(", %1 doppie non importate").arg(duplicateCount);
+        summary += u'.';
+    }
+    if (!unknownColumns.isEmpty())
+        summary += QStringLiteral(" Colonne ignorate: %1.").arg(unknownColumns.join(QStringLiteral(", ")));
+    return summary;
+}
+
 namespace {
 
 struct Mapping {

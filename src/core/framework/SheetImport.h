@@ -122,6 +122,9 @@ struct Check {
     // The refusal in one text: missing columns, or the error lines and how
     // many more there are.
     QString refusalText() const;
+    // One line on the file as checked: why it is refused, or how many records
+    // it brings and what of it is left out.
+    QString summaryText() const;
 };
 
 // Folded for comparing: letters without accents, in small letters, with

@@ -18,15 +18,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTimer>
@@ -48,6 +45,8 @@ const char *const kPageNames[] = { "pagMese", "pagConsumi", "pagKm" };
 // texts keep their proportions, and at this many pixels per screen pixel.
 constexpr double kPrintWidth = 1100;
 constexpr double kPrintScale = 2.8;
+// Resolution of a saved PDF: the charts' pictures need no more.
+constexpr int kPdfDpi = 300;
 // Resolution of a saved PNG page.
 constexpr double kPngDpi = 150;
 
@@ -73,18 +72,7 @@ ReportObject &object(ReportBand &band, const QString &name)
 TfrmGraficiConsumi::TfrmGraficiConsumi(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmGraficiConsumi"));
-    setWindowTitle(QStringLiteral(" Tornevo - Grafici dei consumi e dei costi del carburante"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    ShellLook::lightBackground(this);
-    // Without a window manager to honour the maximised state the window still
-    // covers the screen.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 12, 16, 12);
-    layout->setSpacing(8);
+    QVBoxLayout *layout = ShellLook::screenWindow(this, QStringLiteral(" Tornevo - Grafici dei consumi e dei costi del carburante"));
 
     // Header: which trips the charts are about, and the help.
     QFrame *header = ShellLook::headerBand(this, true);
@@ -342,19 +330,7 @@ void TfrmGraficiConsumi::savePng(const QString &path) const
 
 void TfrmGraficiConsumi::savePdf(const QString &path) const
 {
-    const Report report = pages(0, int(m_charts.size()) - 1);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(file.errorString().toStdString());
-    {
-        QPdfWriter writer(&file);
-        writer.setCreator(QStringLiteral("Tornevo"));
-        writer.setTitle(report.name());
-        writer.setResolution(300);
-        report.print(&writer);
-    }
-    if (!file.commit())
-        throw std::runtime_error(file.errorString().toStdString());
+    pages(0, int(m_charts.size()) - 1).savePdf(path, kPdfDpi);
 }
 
 void TfrmGraficiConsumi::imgGuidaClick() { TfrmGuida::showTopic(this, FuelUse::chartsHelp()); }

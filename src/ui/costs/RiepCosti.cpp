@@ -16,13 +16,11 @@
 #include "framework/Text.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -61,18 +59,7 @@ QLabel *valueLabel(const QString &name, const QString &text, QWidget *parent)
 TfrmRiepCosti::TfrmRiepCosti(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmRiepCosti"));
-    setWindowTitle(QStringLiteral(" Tornevo - Riepilogo consumi carburante e chilometri percorsi"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    ShellLook::lightBackground(this);
-    // Without a window manager to honour the maximised state the window still
-    // covers the screen.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 12, 16, 12);
-    layout->setSpacing(8);
+    QVBoxLayout *layout = ShellLook::screenWindow(this, QStringLiteral(" Tornevo - Riepilogo consumi carburante e chilometri percorsi"));
 
     // Header: which vehicle, and the help.
     QFrame *header = ShellLook::headerBand(this, false);

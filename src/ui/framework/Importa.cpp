@@ -223,30 +223,7 @@ void TfrmImporta::showCheck()
         btnImporta->setEnabled(false);
         return;
     }
-    QString summary;
-    if (!m_check.missingColumns.isEmpty()) {
-        summary = QStringLiteral("Il file non può essere importato: mancano le colonne %1.")
-                      .arg(m_check.missingColumns.join(QStringLiteral(", ")));
-    } else if (m_check.errorCount > 0) {
-        summary = (m_check.errorCount == 1 ? QStringLiteral("Il file non può essere importato: 1 errore.")
-                                           : QStringLiteral("Il file non può essere importato: %1 errori.")
-                                                 .arg(m_check.errorCount))
-            + QStringLiteral(" Correggere il file e sceglierlo di nuovo; nessuna scheda viene scritta finché resta "
-                             "un errore.");
-    } else {
-        summary = m_check.toWrite() == 1
-            ? QStringLiteral("File %1: 1 scheda da importare").arg(m_check.format)
-            : QStringLiteral("File %1: %2 schede da importare").arg(m_check.format).arg(m_check.toWrite());
-        if (m_check.duplicateCount > 0)
-            summary += m_check.duplicateCount == 1
-                ? (m_check.addDuplicates ? QStringLiteral(", compresa 1 doppia") : QStringLiteral(", 1 doppia non importata"))
-                : m_check.addDuplicates ? QStringLiteral(", comprese %1 doppie").arg(m_check.duplicateCount)
-                                        : QStringLiteral(", %1 doppie non importate").arg(m_check.duplicateCount);
-        summary += u'.';
-    }
-    if (!m_check.unknownColumns.isEmpty())
-        summary += QStringLiteral(" Colonne ignorate: %1.").arg(m_check.unknownColumns.join(QStringLiteral(", ")));
-    lblRiepilogo->setText(summary);
+    lblRiepilogo->setText(m_check.summaryText());
     btnImporta->setEnabled(!m_check.refused() && m_check.toWrite() > 0);
 }
 

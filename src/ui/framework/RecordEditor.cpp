@@ -674,7 +674,7 @@ QString RecordEditor::storedText(const QByteArray &record, std::string_view fiel
     const std::size_t index = indexOf(field);
     if (record.size() < m_recordSize)
         return {};
-    return Text::trimmed(ShortString::get(record, m_offsets[index], m_config.fields[index].width));
+    return ShortString::get(record, m_offsets[index], m_config.fields[index].width);
 }
 
 QString RecordEditor::removalSubject(qint64 position, const QByteArray &) const

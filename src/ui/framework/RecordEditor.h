@@ -175,7 +175,7 @@ protected:
     virtual std::optional<RecordRemoval::PositionalFiles> positionalFiles() const { return std::nullopt; }
     // After a removal, before the sheet shows the record that took its place.
     virtual void afterRecordRemoved() { }
-    // A field of a stored record, trimmed.
+    // A field of a stored record, as the sheet would show it (trimmed).
     QString storedText(const QByteArray &record, std::string_view field) const;
 
     // The date picker's caller tag for a date field; "<caller tag>_<field in small letters>".

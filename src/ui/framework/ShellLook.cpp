@@ -170,6 +170,22 @@ void lightBackground(QWidget *window)
     window->setAutoFillBackground(true);
 }
 
+QVBoxLayout *screenWindow(QWidget *window, const QString &caption)
+{
+    window->setWindowTitle(caption);
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    lightBackground(window);
+    // Without a window manager to honour the maximised state the window still
+    // covers the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window->setGeometry(screen->availableGeometry());
+    window->setWindowState(Qt::WindowMaximized);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(8);
+    return layout;
+}
+
 QFrame *headerBand(QWidget *parent, bool orangeLine)
 {
     auto *header = new QFrame(parent);

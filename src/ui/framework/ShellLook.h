@@ -58,6 +58,9 @@ MenuPanel menuPanel(QWidget *window, QSize size, const QString &picture, const Q
 // their navy header band "shpIntestazione", on which labels are white; with
 // `orangeLine` an orange line runs under it.
 void lightBackground(QWidget *window);
+// Such a window filling the screen, with its title and only the close button,
+// maximised even without a window manager; returns its column of widgets.
+QVBoxLayout *screenWindow(QWidget *window, const QString &caption);
 QFrame *headerBand(QWidget *parent, bool orangeLine);
 
 }  // namespace ShellLook

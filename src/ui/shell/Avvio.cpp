@@ -344,9 +344,10 @@ void TfrmAvvio::buildBackupControls(QWidget *header)
 
 void TfrmAvvio::refreshBackupInfo()
 {
-    lblUltimaCopia->setText(Backup::lastBackupText());
-    const bool suggested = Backup::backupSuggested(Clock::now());
-    lblCopiaConsigliata->setText(Backup::lastBackup().isValid()
+    const QDateTime last = Backup::lastBackup();
+    lblUltimaCopia->setText(Backup::lastBackupText(last));
+    const bool suggested = Backup::backupSuggested(last, Clock::now());
+    lblCopiaConsigliata->setText(last.isValid()
             ? kBackupAdvice
             : QStringLiteral("Si consiglia di eseguirne una ora."));
     lblCopiaConsigliata->setVisible(suggested);

@@ -487,13 +487,13 @@ private slots:
     {
         TempProgramFolder folder;
         const QDateTime now(QDate(2026, 12, 13), QTime(9, 0));
-        QCOMPARE(Backup::lastBackupText(), QStringLiteral("Nessuna copia di sicurezza \u00e8 stata ancora eseguita"));
-        QVERIFY(Backup::backupSuggested(now));
+        QCOMPARE(Backup::lastBackupText(Backup::lastBackup()), QStringLiteral("Nessuna copia di sicurezza \u00e8 stata ancora eseguita"));
+        QVERIFY(Backup::backupSuggested(Backup::lastBackup(), now));
         Settings().setValue(Settings::kLastBackup, "2026-12-07T09:30:00");
-        QCOMPARE(Backup::lastBackupText(), QStringLiteral("Ultima copia di sicurezza: 07/12/2026 09:30"));
-        QVERIFY(!Backup::backupSuggested(now));
+        QCOMPARE(Backup::lastBackupText(Backup::lastBackup()), QStringLiteral("Ultima copia di sicurezza: 07/12/2026 09:30"));
+        QVERIFY(!Backup::backupSuggested(Backup::lastBackup(), now));
         Settings().setValue(Settings::kLastBackup, "2026-12-06T08:59:00");
-        QVERIFY(Backup::backupSuggested(now));
+        QVERIFY(Backup::backupSuggested(Backup::lastBackup(), now));
     }
 };
 
