@@ -3,6 +3,7 @@
 #include "Cli.h"
 
 #include "framework/Backup.h"
+#include "framework/Text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +23,7 @@ QString asError(const QString &text)
 
 QString megabytes(qint64 bytes)
 {
-    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1).replace(u'.', u',');
+    return Text::fixedText(double(bytes) / (1024.0 * 1024.0), 1);
 }
 
 } // namespace

@@ -43,15 +43,7 @@ const QString kNoTrips = QStringLiteral("Nessun viaggio nell'intervallo selezion
 
 } // namespace
 
-QString fixed(double value, int decimals)
-{
-    // No "-0,00" for a value that rounds to zero.
-    if (std::abs(value) < 0.5 * std::pow(10.0, -decimals))
-        value = 0;
-    return QString::number(value, 'f', decimals).replace(u'.', u',');
-}
-
-QString euro(double value) { return QStringLiteral("\u20AC ") + fixed(value, 2); }
+QString euro(double value) { return QStringLiteral("\u20AC ") + Text::fixedText(value, 2); }
 
 Chart monthly(const FuelUse::Report &report)
 {
@@ -101,11 +93,11 @@ Chart consumption(const FuelUse::Report &report)
         const QString basis = QStringLiteral(" (") + tripsText(v.ratedTrips, "viaggio concluso", "viaggi conclusi")
             + QStringLiteral(", ") + quantity(v.ratedKilometres) + QStringLiteral(" km)");
         perKm100.values.append(litres);
-        perKm100.tips.append(
-            vehicleName(v) + QStringLiteral(": ") + fixed(litres, 2) + QStringLiteral(" litri per 100 km") + basis);
+        perKm100.tips.append(vehicleName(v) + QStringLiteral(": ") + Text::fixedText(litres, 2)
+            + QStringLiteral(" litri per 100 km") + basis);
         perKm.values.append(cost);
-        perKm.tips.append(
-            vehicleName(v) + QStringLiteral(": \u20AC ") + fixed(cost, 3) + QStringLiteral(" per km") + basis);
+        perKm.tips.append(vehicleName(v) + QStringLiteral(": \u20AC ") + Text::fixedText(cost, 3)
+            + QStringLiteral(" per km") + basis);
     }
     chart.series = { perKm100, perKm };
     QStringList left;

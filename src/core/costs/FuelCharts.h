@@ -55,7 +55,5 @@ Chart kilometres(const FuelUse::Report &report);
 
 // "€ 1234,50": an amount with two decimals.
 QString euro(double value);
-// `value` with exactly `decimals` decimals and ",".
-QString fixed(double value, int decimals);
 
 } // namespace FuelCharts

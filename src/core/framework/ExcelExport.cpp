@@ -234,7 +234,7 @@ QString headerRow(const QList<HeaderCell> &header)
 }
 
 // One cell's markup in Windows-1252, straight into `out`: the text trimmed, with
-// <, > and & escaped as cellText() does.
+// <, > and & escaped, so that a note holding them cannot break the markup.
 void appendCell(QByteArray &out, const QString &text)
 {
     static constexpr char kOpen[] = "<td style=\"text-align: left;\">";
@@ -253,7 +253,7 @@ void appendCell(QByteArray &out, const QString &text)
     out += "</td>";
 }
 
-// The bytes escaped as cellText() escapes text.
+// The bytes escaped as appendCell() escapes text.
 char *putEscaped(char *to, const char *from, const char *end)
 {
     for (const char *p = from; p < end; ++p) {
@@ -392,17 +392,6 @@ ScanTally collectRecords(const RecordFile &file, GridRecords &rows)
         rows.append(index + 1, record);
         return RecordFile::Step::Next;
     });
-}
-
-QString cellText(const QString &text)
-{
-    QString out = Text::trimmed(text);
-    if (out.contains(u'&') || out.contains(u'<') || out.contains(u'>')) {
-        out.replace(u'&', QStringLiteral("&amp;"));
-        out.replace(u'<', QStringLiteral("&lt;"));
-        out.replace(u'>', QStringLiteral("&gt;"));
-    }
-    return out;
 }
 
 QByteArray document(const QString &sheetName, const QList<HeaderCell> &header, int rowCount,

@@ -131,10 +131,6 @@ ScanTally collectRows(const RecordFile &file, const ExportSetup &setup, QList<QS
 // The same rows kept as records, decoded when asked for.
 ScanTally collectRecords(const RecordFile &file, GridRecords &rows);
 
-// A cell's text as written: trimmed, with <, > and & escaped so that a note
-// holding them cannot break the markup.
-QString cellText(const QString &text);
-
 // The whole file for `rowCount` data rows; `cell(row, column)` gives the text of
 // exported column `column` (0 = the first header cell).
 QByteArray document(const QString &sheetName, const QList<HeaderCell> &header, int rowCount,

@@ -91,6 +91,13 @@ QString formatTime(const QTime &time)
     return QStringLiteral("%1:%2").arg(time.hour(), 2, 10, QLatin1Char('0')).arg(time.minute(), 2, 10, QLatin1Char('0'));
 }
 
+QString fixedText(double value, int decimals)
+{
+    if (std::abs(value) < 0.5 * std::pow(10.0, -decimals))
+        value = 0;
+    return QString::number(value, 'f', decimals).replace(u'.', u',');
+}
+
 QString fromNumber(double value)
 {
     if (std::isnan(value) || std::isinf(value))

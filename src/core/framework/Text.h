@@ -38,6 +38,9 @@ QString formatTime(const QTime &time);  // "hh:nn"
 // Shortest decimal form with at most 15 significant digits, "," as separator,
 // exponent form from 1e15 up (and for very small values).
 QString fromNumber(double value);
+// `value` with exactly `decimals` decimals and "," ("1234,50"); a value that
+// rounds to zero is never shown as "-0,00".
+QString fixedText(double value, int decimals);
 // Parses a decimal with "," (blanks around it allowed); nothing for anything else.
 std::optional<double> toNumber(const QString &text);
 // Amount normalisation: at least two decimals, rounded half up to four.

@@ -10,6 +10,7 @@
 #include "framework/Backup.h"
 #include "framework/Guida.h"
 #include "framework/Settings.h"
+#include "framework/Text.h"
 #include "Info.h"
 #include "scheduler/ExpScadenze.h"
 #include "scheduler/SchedaScadenza.h"
@@ -222,7 +223,7 @@ QString sizeText(qint64 bytes)
 {
     if (bytes < 1024 * 1024)
         return QString::number((bytes + 1023) / 1024) + QStringLiteral(" kB");
-    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1).replace(u'.', u',') + QStringLiteral(" MB");
+    return Text::fixedText(double(bytes) / (1024.0 * 1024.0), 1) + QStringLiteral(" MB");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "costs/FuelCharts.h"
 #include "costs/FuelUse.h"
+#include "framework/Text.h"
 
 #include <QtTest>
 
@@ -44,7 +45,7 @@ private slots:
         QFETCH(double, value);
         QFETCH(int, decimals);
         QFETCH(QString, text);
-        QCOMPARE(FuelCharts::fixed(value, decimals), text);
+        QCOMPARE(Text::fixedText(value, decimals), text);
         if (decimals == 2)
             QCOMPARE(FuelCharts::euro(value), QStringLiteral("\u20AC ") + text);
     }
