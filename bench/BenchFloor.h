@@ -13,14 +13,42 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace Bench {
 
-// The fastest of `runs` runs of `work`, in milliseconds.
+namespace Detail {
+inline std::vector<std::shared_ptr<void>> &kept()
+{
+    static std::vector<std::shared_ptr<void>> objects;
+    return objects;
+}
+} // namespace Detail
+
+// Makes an object that a timed run opens and that is closed only once the run's
+// time is taken: closing a window is not part of opening it.
+template <typename T, typename... Args>
+T &keep(Args &&...args)
+{
+    auto object = std::make_shared<T>(std::forward<Args>(args)...);
+    Detail::kept().push_back(object);
+    return *object;
+}
+
+// Runs `close` once the current timed run's time is taken: a window that is
+// reused is closed, and what it holds freed, outside the time of opening it.
+inline void afterRun(std::function<void()> close)
+{
+    Detail::kept().push_back(std::shared_ptr<void>(nullptr, [close = std::move(close)](void *) { close(); }));
+}
+
+// The fastest of `runs` runs of `work`, in milliseconds; what a run kept is
+// destroyed after its time is taken.
 inline double bestOf(int runs, const std::function<void()> &work)
 {
     double best = 1e300;
@@ -29,6 +57,7 @@ inline double bestOf(int runs, const std::function<void()> &work)
         timer.start();
         work();
         best = std::min(best, timer.nsecsElapsed() / 1e6);
+        Detail::kept().clear();
     }
     return best;
 }

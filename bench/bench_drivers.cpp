@@ -86,6 +86,7 @@ Timing bestOf(int runs, const std::function<void()> &work)
         work();
         best.wall = std::min(best.wall, timer.nsecsElapsed() / 1e6);
         best.cpu = std::min(best.cpu, cpuMs() - cpuStart);
+        Bench::Detail::kept().clear();
     }
     return best;
 }
@@ -134,7 +135,7 @@ void run(int records)
     report("window TfrmTrasferte: shown with its list", records, openList(DriverLists::Kind::Trasferte, runs), readFloor);
 
     report("window TfrmTrovaAnagrafica: Cerca, all listed", records, bestOf(runs, [] {
-        TfrmTrovaAnagrafica window;
+        auto &window = Bench::keep<TfrmTrovaAnagrafica>();
         window.show();
         QApplication::processEvents();
         window.btnCerca->click();
@@ -143,7 +144,7 @@ void run(int records)
     }), readFloor);
 
     const QString picked = [&] {
-        TfrmTrovaAnagrafica window;
+        auto &window = Bench::keep<TfrmTrovaAnagrafica>();
         window.show();
         window.btnCerca->click();
         return window.lstRecords->lines().value(records / 2);
@@ -153,7 +154,7 @@ void run(int records)
     }), readFloor);
 
     report("window TfrmExpAnagrafica: shown with its grid", records, bestOf(runs, [] {
-        TfrmExpAnagrafica window;
+        auto &window = Bench::keep<TfrmExpAnagrafica>();
         window.show();
         QApplication::processEvents();
         window.grdRecords->viewport()->repaint();

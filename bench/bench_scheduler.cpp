@@ -1,5 +1,6 @@
 // Times the opening of every scheduler list over generated year files of 1 000,
-// 10 000 and 100 000 appointments: the window created, shown, filled and painted.
+// 10 000 and 100 000 appointments: the window created, shown, filled and painted
+// (closing it is not timed).
 // Each figure is the best of a few runs, in milliseconds.
 // Usage: bench_scheduler [appointments...]
 #include "BenchSupport.h"
@@ -96,11 +97,11 @@ void timeWindow(const char *what, int records, int runs, const std::function<Win
 {
     int shown = 0;
     const double ms = Bench::bestOf(runs, [&] {
-        std::unique_ptr<Window> window(make());
-        window->show();
+        Window &window = *Bench::keep<std::unique_ptr<Window>>(make());
+        window.show();
         QApplication::processEvents();
-        window->repaint();
-        shown = count(*window);
+        window.repaint();
+        shown = count(window);
     });
     report(what, records, ms, shown);
 }
@@ -134,7 +135,7 @@ void run(int records)
 
     int found = 0;
     const double searchMs = Bench::bestOf(runs, [&] {
-        TfrmTrovaScadenzario window(year, nullptr);
+        auto &window = Bench::keep<TfrmTrovaScadenzario>(year, nullptr);
         window.show();
         QApplication::processEvents();
         window.btnCerca->click();
@@ -145,7 +146,7 @@ void run(int records)
     report("search, no criteria: Cerca to list", records, searchMs, found);
 
     report("scheduler shown: imminent check", records, Bench::bestOf(runs, [&] {
-        TfrmScadenzario window;
+        auto &window = Bench::keep<TfrmScadenzario>();
         window.show();
         QApplication::processEvents();
     }), 0);

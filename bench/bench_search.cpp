@@ -128,12 +128,12 @@ void run(int records)
     }));
 
     report("list model fill + sort (LineList::setLines)", records, Bench::bestOf(runs, [&] {
-        LineList list;
+        auto &list = Bench::keep<LineList>();
         list.setLines(lines);
     }));
 
     report("list fill + sort + show in QListView", records, Bench::bestOf(runs, [&] {
-        LineList list;
+        auto &list = Bench::keep<LineList>();
         list.resize(830, 400);
         list.setLines(lines);
         list.show();
@@ -142,7 +142,7 @@ void run(int records)
     }));
 
     report("search window: Cerca to result panel", records, Bench::bestOf(runs, [&] {
-        TfrmTrovaAutomezzi window;
+        auto &window = Bench::keep<TfrmTrovaAutomezzi>();
         window.show();
         QApplication::processEvents();
         window.btnCerca->click();
@@ -164,7 +164,7 @@ void run(int records)
     }), readFloor);
 
     report("export window: shown with its grid filled", records, Bench::bestOf(runs, [&] {
-        TfrmExpAutoparco window;
+        auto &window = Bench::keep<TfrmExpAutoparco>();
         window.show();
         QApplication::processEvents();
     }), readFloor);

@@ -250,7 +250,7 @@ void run(int trips)
     cacheAsReadFromDisk(archive);
     const double wholeFloor = Bench::Floor::readMs(archive, runs);
     report("summary: whole fleet, one year, every trip listed", trips, Bench::bestOf(runs, [&] {
-        summary = CostSummary::compute({ {}, {}, QDate(2025, 1, 1), QDate(2025, 12, 31) });
+        Bench::keep<CostSummary::Summary>(CostSummary::compute({ {}, {}, QDate(2025, 1, 1), QDate(2025, 12, 31) }));
     }), wholeFloor);
     TfrmMenuRiepCosti menu;
     menu.txtAnno->setText(QStringLiteral("2025"));
@@ -264,8 +264,10 @@ void run(int trips)
         QApplication::processEvents();
         window.lstRecords->viewport()->repaint();
         listed = window.lstRecords->count();
-        window.done(0);
-        QApplication::processEvents();
+        Bench::afterRun([&window] {
+            window.done(0);
+            QApplication::processEvents();
+        });
     }), wholeFloor);
     std::printf("%-52s %7d %10d lines\n", "  (lines in the window)", trips, listed);
     std::printf("\n");

@@ -107,14 +107,14 @@ void run(int records, TfrmServizi &editor)
     }), readFloor);
 
     report("trips in progress window: shown with its list", records, Bench::bestOf(runs, [&] {
-        TfrmInCorso window(&editor);
+        auto &window = Bench::keep<TfrmInCorso>(&editor);
         window.show();
         QApplication::processEvents();
         window.lstRecords->viewport()->repaint();
     }), readFloor);
 
     report("trip search window: open + Cerca (all trips)", records, Bench::bestOf(runs, [&] {
-        TfrmTrovaServizi window(&editor);
+        auto &window = Bench::keep<TfrmTrovaServizi>(&editor);
         window.show();
         QApplication::processEvents();
         window.btnCerca->click();
@@ -123,7 +123,7 @@ void run(int records, TfrmServizi &editor)
     }), readFloor);
 
     report("trip export window: shown with its grid", records, Bench::bestOf(runs, [&] {
-        TfrmExpServizi window(&editor);
+        auto &window = Bench::keep<TfrmExpServizi>(&editor);
         window.show();
         QApplication::processEvents();
     }), readFloor);

@@ -35,8 +35,15 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <cstring>
 
@@ -263,37 +270,171 @@ ScanTally exportRows(
     });
 }
 
+// Batches of held records passed from the thread that reads the archive to a
+// thread that writes them out, so reading and writing go side by side. Two
+// batches in all: while one is written the other is filled, and the reader
+// waits for the writer rather than holding more, so memory stays flat.
+class BatchRelay
+{
+public:
+    BatchRelay(const GridRecords &columns, std::function<void(const GridRecords &)> send)
+        : m_send(std::move(send)), m_filling(columns.sameColumns())
+    {
+        m_free.push_back(columns.sameColumns());
+        m_writer = std::thread([this] { writeLoop(); });
+    }
+    ~BatchRelay()
+    {
+        // Left by an exception on the reading side: the writer stops unheard.
+        if (m_writer.joinable()) {
+            {
+                const std::lock_guard lock(m_mutex);
+                m_full.clear();
+                m_done = true;
+            }
+            m_changed.notify_all();
+            m_writer.join();
+        }
+    }
+    BatchRelay(const BatchRelay &) = delete;
+    BatchRelay &operator=(const BatchRelay &) = delete;
+
+    GridRecords &batch() { return m_filling; }
+    // Hands the filled batch to the writer and takes an empty one; false once
+    // the writer has failed (finish() then says how).
+    bool handOver()
+    {
+        std::unique_lock lock(m_mutex);
+        m_full.push_back(std::move(m_filling));
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return !m_free.empty() || m_failure; });
+        if (m_failure)
+            return false;
+        m_filling = std::move(m_free.front());
+        m_free.pop_front();
+        return true;
+    }
+    // Hands the last batch over, waits until every batch is written and throws
+    // again what the writer threw.
+    void finish()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_full.push_back(std::move(m_filling));
+            m_done = true;
+        }
+        m_changed.notify_all();
+        m_writer.join();
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    void writeLoop()
+    {
+        for (;;) {
+            GridRecords batch;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return !m_full.empty() || m_done; });
+                if (m_full.empty())
+                    return;
+                batch = std::move(m_full.front());
+                m_full.pop_front();
+            }
+            try {
+                m_send(batch);
+            } catch (...) {
+                {
+                    const std::lock_guard lock(m_mutex);
+                    m_failure = std::current_exception();
+                    m_full.clear();
+                }
+                m_changed.notify_all();
+                return;
+            }
+            batch.clear();
+            {
+                const std::lock_guard lock(m_mutex);
+                m_free.push_back(std::move(batch));
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    std::function<void(const GridRecords &)> m_send;
+    GridRecords m_filling; // the reader's own
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<GridRecords> m_full; // filled, waiting for the writer
+    std::deque<GridRecords> m_free; // written, waiting for the reader
+    bool m_done = false;
+    std::exception_ptr m_failure;
+    std::thread m_writer;
+};
+
 // An archive's export straight from its records: read in batches whose cells
-// go to `send` as the records hold them, as the window holds its grid.
+// go to `send` as the records hold them, as the window holds its grid. `send`
+// runs on a thread of its own, one batch after another in file order, while
+// the next batch is read.
 ScanTally exportHeld(const ExportSetup &setup, const std::function<void(const GridRecords &)> &send, qint64 &written)
 {
     const RecordFile file(ProgramFolder::file(setup.archiveName), layoutBytes(setup.layout));
-    GridRecords batch(setup.columns, setup.layout);
-    const auto flush = [&] {
-        send(batch);
-        written += batch.size();
-        batch.clear();
-    };
+    BatchRelay relay(GridRecords(setup.columns, setup.layout), send);
     const ScanTally tally = file.scan([&](qint64 index, const QByteArray &record) {
-        batch.append(index + 1, record);
-        if (batch.size() >= 4096)
-            flush();
-        return RecordFile::Step::Next;
+        relay.batch().append(index + 1, record);
+        if (relay.batch().size() < 4096)
+            return RecordFile::Step::Next;
+        written += relay.batch().size();
+        return relay.handOver() ? RecordFile::Step::Next : RecordFile::Step::Stop;
     });
-    flush();
+    written += relay.batch().size();
+    relay.finish();
     return tally;
 }
 
 // The CSV export written a row at a time to a file aside, renamed over the
-// target only when whole.
+// target only when whole. A large archive is written by several writers side
+// by side: the first writes the target, each other one a spill file of its own
+// beside it, whose rows the first takes after its own, in order, before the
+// rename.
 class CsvWriter
 {
 public:
-    CsvWriter(const QString &path, const QStringList &header) : m_file(path)
+    CsvWriter(const QString &path, const QStringList &header) : m_file(std::make_unique<QSaveFile>(path))
     {
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             throw WriteFailed {};
         row(header);
+    }
+    // A writer of rows only, into a file beside `target` that goes when the
+    // writer does.
+    static std::unique_ptr<CsvWriter> spill(const QString &target)
+    {
+        auto file = std::make_unique<QTemporaryFile>(
+            QFileInfo(target).absoluteDir().filePath(QStringLiteral(".tornevo-esporta-XXXXXX")));
+        if (!file->open())
+            throw WriteFailed {};
+        return std::unique_ptr<CsvWriter>(new CsvWriter(std::move(file)));
+    }
+    // Appends the rows `other` wrote after these.
+    void take(CsvWriter &other)
+    {
+        flush();
+        other.flush();
+        QFileDevice &from = *other.m_file;
+        if (!from.seek(0))
+            throw WriteFailed {};
+        QByteArray block(1 << 20, Qt::Uninitialized);
+        for (;;) {
+            const qint64 n = from.read(block.data(), block.size());
+            if (n < 0)
+                throw WriteFailed {};
+            if (n == 0)
+                break;
+            if (m_file->write(block.constData(), n) != n)
+                throw WriteFailed {};
+        }
     }
     void row(const QStringList &cells)
     {
@@ -368,21 +509,64 @@ public:
     void commit()
     {
         flush();
-        if (!m_file.commit())
+        auto *target = qobject_cast<QSaveFile *>(m_file.get());
+        if (!target || !target->commit())
             throw WriteFailed {};
     }
 
 private:
+    explicit CsvWriter(std::unique_ptr<QFileDevice> file) : m_file(std::move(file)) { }
     void flush()
     {
-        const bool whole = m_file.write(m_pending) == m_pending.size();
+        const bool whole = m_file->write(m_pending) == m_pending.size();
         m_pending.resize(0);
         if (!whole)
             throw WriteFailed {};
     }
-    QSaveFile m_file;
+    std::unique_ptr<QFileDevice> m_file; // the target's save file, or a spill file
     QByteArray m_pending; // in UTF-8, as written
 };
+
+// The CSV export of an archive straight from its records: a large archive is
+// read in runs on every core, each run's rows written by a writer of its own
+// (the first run's into `csv`, the others' into spill files) a batch at a time,
+// and the spill files joined to `csv` in run order. Memory stays one batch and
+// one write buffer per run.
+ScanTally exportCsvHeld(const ExportSetup &setup, CsvWriter &csv, int columns, qint64 &written, const QString &target)
+{
+    const RecordFile file(ProgramFolder::file(setup.archiveName), layoutBytes(setup.layout));
+    const int recordSize = file.recordSize();
+    const int runs = file.partsFor(file.count());
+    std::vector<std::unique_ptr<CsvWriter>> spills;
+    for (int run = 1; run < runs; ++run)
+        spills.push_back(CsvWriter::spill(target));
+    const GridRecords columnsOnly(setup.columns, setup.layout);
+    std::vector<GridRecords> batches(size_t(runs), columnsOnly.sameColumns());
+    std::vector<qint64> counts(size_t(runs), 0);
+    auto writerOf = [&](int run) -> CsvWriter & { return run == 0 ? csv : *spills[size_t(run - 1)]; };
+    auto send = [&](int run) {
+        GridRecords &batch = batches[size_t(run)];
+        writerOf(run).rows(batch, columns);
+        counts[size_t(run)] += batch.size();
+        batch.clear();
+    };
+    const RecordFile::PartsScan scan = file.scanParts(
+        runs,
+        [&](int run, qint64 index, const char *bytes) {
+            GridRecords &batch = batches[size_t(run)];
+            batch.append(index + 1, QByteArray::fromRawData(bytes, recordSize));
+            if (batch.size() >= 4096)
+                send(run);
+            return RecordFile::Step::Next;
+        },
+        [&](int run) { send(run); });
+    for (int run = 0; run < scan.parts; ++run) {
+        if (run > 0)
+            csv.take(*spills[size_t(run - 1)]);
+        written += counts[size_t(run)];
+    }
+    return scan.tally;
+}
 
 // Where writing `target` would put the bytes: symbolic links followed (the
 // export writes through them), the folders made canonical.
@@ -534,8 +718,7 @@ int exportArchive(const Arguments &args, const Output &output)
                     ++written;
                 });
             } else {
-                const int columns = int(setup.header.size());
-                tally = exportHeld(setup, [&](const GridRecords &batch) { csv.rows(batch, columns); }, written);
+                tally = exportCsvHeld(setup, csv, int(setup.header.size()), written, target);
             }
             csv.commit();
         }

@@ -44,6 +44,28 @@ class TestCli : public QObject
             QString::fromUtf8(process.readAllStandardError()) };
     }
 
+    // The vehicles' export grid of `folder` as CSV lines: the grid's cells as
+    // text, quoted where they must be.
+    static QStringList gridAsCsv(const QString &folder)
+    {
+        const ExportSetup &setup = VehicleExport::setup();
+        QList<QStringList> rows;
+        ExcelExport::collectRows(
+            RecordFile(QDir(folder).filePath(setup.archiveName), layoutBytes(setup.layout)), setup, rows);
+        QStringList lines;
+        for (const QStringList &row : rows) {
+            QStringList cells;
+            for (qsizetype c = 1; c <= setup.header.size(); ++c) {
+                QString cell = row.value(c);
+                if (cell.contains(u';') || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r'))
+                    cell = u'"' + cell.replace(u'"', QStringLiteral("\"\"")) + u'"';
+                cells.append(cell);
+            }
+            lines.append(cells.join(u';'));
+        }
+        return lines;
+    }
+
     static void fleet()
     {
         addVehicles({
@@ -506,22 +528,7 @@ private slots:
         QVERIFY(lines.at(4).endsWith(QStringLiteral(";\"dice \"\"ok\"\"\"")));
         QVERIFY(lines.at(5).startsWith(QStringLiteral(";;Škoda;Octavia € 1.6;;")));
         // Every line is the grid's cells as text, quoted where they must be.
-        {
-            const ExportSetup &setup = VehicleExport::setup();
-            QList<QStringList> rows;
-            ExcelExport::collectRows(RecordFile(folder.file(setup.archiveName), layoutBytes(setup.layout)), setup, rows);
-            QCOMPARE(rows.size(), 5);
-            for (qsizetype r = 0; r < rows.size(); ++r) {
-                QStringList cells;
-                for (qsizetype c = 1; c <= setup.header.size(); ++c) {
-                    QString cell = rows.at(r).value(c);
-                    if (cell.contains(u';') || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r'))
-                        cell = u'"' + cell.replace(u'"', QStringLiteral("\"\"")) + u'"';
-                    cells.append(cell);
-                }
-                QCOMPARE(lines.at(r + 1), cells.join(u';'));
-            }
-        }
+        QCOMPARE(lines.mid(1, 5), gridAsCsv(folder.path()));
 
         // The .xls is the program's own export.
         const QString xls = folder.file(QStringLiteral("veicoli.xls"));
@@ -544,6 +551,30 @@ private slots:
         result = run({ "esporta", "veicoli", "-o", folder.file(QStringLiteral("no/such/dir/x.csv")), "--cartella",
             folder.path() });
         QCOMPARE(result.status, 3);
+    }
+
+    void exportLargeArchiveInRuns()
+    {
+        // An archive of several megabytes is read in runs side by side, each
+        // written to a file of its own and joined in order: the same lines as
+        // the grid, in file order, and nothing left beside the export.
+        TempProgramFolder folder;
+        QByteArray vehicles;
+        for (int i = 0; i < 1500; ++i)
+            vehicles += vehicleBytes({ { "Marca", i % 3 ? "Fiat" : "Opel;Iveco" }, { "Targa", QString::number(i) },
+                { "Note", QStringLiteral("nota \"%1\" €").arg(i) } });
+        vehicleArchive().appendAll(vehicles);
+        const QString csv = folder.file(QStringLiteral("veicoli.csv"));
+        const Run result = run({ "esporta", "veicoli", "-o", csv, "--cartella", folder.path() });
+        QCOMPARE(result.status, 0);
+        QVERIFY2(result.out.contains(QStringLiteral("Esportate 1500 schede")), qPrintable(result.out));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 1502);
+        QCOMPARE(lines.mid(1, 1500), gridAsCsv(folder.path()));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList({ QStringLiteral("Parco_Automezzi.pro"), QStringLiteral("veicoli.csv") }));
     }
 
     // An export never lands on the program's own files, directly or through a

@@ -245,6 +245,23 @@ Summary compute(const RecordFile &trips, const Filters &filters, bool withTrips)
         if (withTrips)
             part.trips.append(tripOf(record, values.litres, values.kilometres, values.cost));
         return RecordFile::Step::Next;
+    }, [&](int p) {
+        // Each run sorts its own lines, with their trips, on its own thread.
+        Part &part = parts[size_t(p)];
+        if (!withTrips) {
+            ListLines::sort(part.lines);
+            return;
+        }
+        QStringList lines;
+        QList<Trip> trips;
+        lines.reserve(part.lines.size());
+        trips.reserve(part.trips.size());
+        for (const qsizetype i : ListLines::sortedOrder(part.lines)) {
+            lines.append(std::move(part.lines[i]));
+            trips.append(std::move(part.trips[i]));
+        }
+        part.lines.swap(lines);
+        part.trips.swap(trips);
     });
     parts.resize(size_t(scan.parts));
 
@@ -261,23 +278,20 @@ Summary compute(const RecordFile &trips, const Filters &filters, bool withTrips)
         }
     }
 
+    std::vector<QStringList> runLines;
     for (Part &part : parts)
-        summary.lines.append(std::move(part.lines));
+        runLines.push_back(std::move(part.lines));
     if (!withTrips) {
-        ListLines::sort(summary.lines);
+        summary.lines = ListLines::merge(std::move(runLines));
         return summary;
     }
-    QList<Trip> listed;
-    for (Part &part : parts)
-        listed.append(std::move(part.trips));
-    QStringList sorted;
-    sorted.reserve(summary.lines.size());
-    summary.trips.reserve(listed.size());
-    for (const qsizetype i : ListLines::sortedOrder(summary.lines)) {
-        sorted.append(std::move(summary.lines[i]));
-        summary.trips.append(std::move(listed[i]));
+    const auto order = ListLines::mergedOrder(runLines);
+    summary.lines.reserve(qsizetype(order.size()));
+    summary.trips.reserve(qsizetype(order.size()));
+    for (const auto &[run, at] : order) {
+        summary.lines.append(std::move(runLines[run][at]));
+        summary.trips.append(std::move(parts[run].trips[at]));
     }
-    summary.lines.swap(sorted);
     return summary;
 }
 

@@ -181,7 +181,7 @@ ListScan dueLines(Kind kind, const QDate &today, int days)
     ListScan result;
     try {
         RecordFile file(ProgramFolder::file(QString::fromLatin1(SchedaVeicolo::kFileName)), SchedaVeicolo::kSize);
-        result.tally = file.scan([&](qint64, const QByteArray &record) {
+        result = ListLines::scanSorted(file, [&](const QByteArray &record, QStringList &lines) {
             const QString text = deadline.read(record);
             if (text.isEmpty())
                 return RecordFile::Step::Next;
@@ -189,7 +189,7 @@ ListScan dueLines(Kind kind, const QDate &today, int days)
             if (!date)
                 return RecordFile::Step::Unreadable;
             if (isDueWithin(*date, today, days))
-                result.lines.append(layout.build(record));
+                lines.append(layout.build(record));
             return RecordFile::Step::Next;
         });
     } catch (const FileError &) {

@@ -84,7 +84,7 @@ const LineLayout &lineLayout(Kind kind);
 
 // The lines of the vehicles in Parco_Automezzi.pro (created empty when missing)
 // whose deadline of this kind is due on `today` with a notice of `days` days, in
-// file order. A vehicle whose deadline is not a date is skipped and counted; a
+// the lists' order. A vehicle whose deadline is not a date is skipped and counted; a
 // file that cannot be opened gives an empty list.
 ListScan dueLines(Kind kind, const QDate &today, int days = 7);
 

@@ -60,9 +60,9 @@ ListScan lines(Kind kind)
     ListScan result;
     try {
         RecordFile file(ProgramFolder::file(QString::fromLatin1(SchedaConducente::kFileName)), SchedaConducente::kSize);
-        result.tally = file.scan([&](qint64, const QByteArray &record) {
+        result = ListLines::scanSorted(file, [&](const QByteArray &record, QStringList &lines) {
             if (listed(kind, record))
-                result.lines.append(layout.build(record));
+                lines.append(layout.build(record));
             return RecordFile::Step::Next;
         });
     } catch (const FileError &) {

@@ -35,7 +35,7 @@ const LineLayout &lineLayout(Kind kind);
 bool listed(Kind kind, const QByteArray &record);
 
 // The lines of the listed drivers of Conducenti.pro (created empty when
-// missing), in file order. A file that cannot be opened gives an empty list.
+// missing), in the lists' order. A file that cannot be opened gives an empty list.
 ListScan lines(Kind kind);
 
 } // namespace DriverLists

@@ -168,6 +168,31 @@ char *GridRecords::putHeldText(char *to, const std::vector<const char *> &starts
         [](char *at, const char *begin, const char *end) { return put(at, begin, end - begin); });
 }
 
+GridRecords GridRecords::sameColumns() const
+{
+    GridRecords empty;
+    empty.m_fields = m_fields;
+    empty.m_slots = m_slots;
+    empty.m_shown = m_shown;
+    return empty;
+}
+
+void GridRecords::append(GridRecords &&other, qint64 numberOffset)
+{
+    const int base = int(m_chunks.size());
+    m_chunks.reserve(m_chunks.size() + other.m_chunks.size());
+    for (QByteArray &chunk : other.m_chunks)
+        m_chunks.push_back(std::move(chunk));
+    m_rows.reserve(m_rows.size() + other.m_rows.size());
+    for (Row &row : other.m_rows) {
+        row.chunk += base;
+        row.number += numberOffset;
+        m_rows.push_back(std::move(row));
+    }
+    other.m_chunks.clear();
+    other.m_rows.clear();
+}
+
 void GridRecords::clear()
 {
     m_rows.clear();

@@ -96,6 +96,11 @@ public:
     char *putHeldText(char *to, const std::vector<const char *> &starts, int column) const;
     const QString &key(int row) const { return m_rows.at(size_t(row)).key; }
 
+    // No rows, the same columns.
+    GridRecords sameColumns() const;
+    // Moves the rows of `other`, made for the same columns, after these; the
+    // number of each grows by `numberOffset`.
+    void append(GridRecords &&other, qint64 numberOffset);
     // Rows ordered by their keys; equal keys keep their order.
     void sortByKey();
     // No rows; the memory of the first block is kept for the next ones.

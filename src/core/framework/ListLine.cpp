@@ -4,6 +4,8 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -109,10 +111,8 @@ struct Key {
     quint64 low = 0;
     friend auto operator<=>(const Key &, const Key &) = default;
 };
-Key chunkAt(const QString &line, qsizetype depth)
+Key chunkAt(const char16_t *text, qsizetype size, qsizetype depth)
 {
-    const char16_t *text = reinterpret_cast<const char16_t *>(line.constData());
-    const qsizetype size = line.size();
     auto pack = [&](qsizetype from) {
         quint64 word = 0;
         for (qsizetype i = from; i < from + kChunk / 2; ++i)
@@ -122,9 +122,13 @@ Key chunkAt(const QString &line, qsizetype depth)
     return { pack(depth), pack(depth + kChunk / 2) };
 }
 
+// A line as the sort sees it: where its text lies is kept beside its key, so a
+// pass reads the text without going through the list.
 struct Slot {
     Key key; // the chunk at the current depth
-    qsizetype line; // position in the unsorted list
+    const char16_t *text;
+    quint32 size;
+    quint32 line; // position in the unsorted list
 };
 
 // Stable, by the slots' keys or by their lines' lengths.
@@ -153,9 +157,13 @@ void stableSort(Slot *first, Slot *last, Less less)
 // share a chunk is sorted again on the next chunk. Each pass reads every line of
 // the run once, so the sort mostly walks the compact slot array instead of
 // comparing whole lines scattered in memory. Every pass is stable.
-void sortFrom(const QStringList &lines, Slot *first, Slot *last, qsizetype depth)
+void sortFrom(Slot *first, Slot *last, qsizetype depth)
 {
-    stableSort(first, last, [](const Slot &a, const Slot &b) { return a.key < b.key; });
+    // Deep in the sort a run often already agrees on the next chunk too (a
+    // padded column, one make for many vehicles): it is left as it is.
+    const auto byKey = [](const Slot &a, const Slot &b) { return a.key < b.key; };
+    if (!std::is_sorted(first, last, byKey))
+        stableSort(first, last, byKey);
     while (first != last) {
         Slot *runEnd = first + 1;
         while (runEnd != last && runEnd->key == first->key)
@@ -165,14 +173,21 @@ void sortFrom(const QStringList &lines, Slot *first, Slot *last, qsizetype depth
             // (the rest of a longer one can only be characters that fold to 0):
             // each is a start of every longer line of the run.
             const qsizetype next = depth + kChunk;
-            Slot *longer = std::stable_partition(
-                first, runEnd, [&](const Slot &slot) { return lines.at(slot.line).size() <= next; });
+            constexpr qsizetype kAhead = 8;
+            const auto endsHere = [&](const Slot &slot) { return slot.size <= next; };
+            Slot *longer = std::none_of(first, runEnd, endsHere) ? first
+                                                                 : std::stable_partition(first, runEnd, endsHere);
             stableSort(first, longer,
-                [&](const Slot &a, const Slot &b) { return lines.at(a.line).size() < lines.at(b.line).size(); });
+                [](const Slot &a, const Slot &b) { return a.size < b.size; });
             if (runEnd - longer > 1) {
-                for (Slot *slot = longer; slot != runEnd; ++slot)
-                    slot->key = chunkAt(lines.at(slot->line), next);
-                sortFrom(lines, longer, runEnd, next);
+                for (Slot *slot = longer; slot != runEnd; ++slot) {
+                    // The slots are in sorted order, their lines scattered in
+                    // memory: a line a few slots on is fetched meanwhile.
+                    if (runEnd - slot > kAhead)
+                        __builtin_prefetch((slot + kAhead)->text + next);
+                    slot->key = chunkAt(slot->text, slot->size, next);
+                }
+                sortFrom(longer, runEnd, next);
             }
         }
         first = runEnd;
@@ -190,12 +205,98 @@ std::vector<qsizetype> sortedOrder(const QStringList &lines)
     }
     std::vector<Slot> order;
     order.reserve(size_t(lines.size()));
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        order.push_back({ chunkAt(lines.at(i), 0), i });
-    sortFrom(lines, order.data(), order.data() + order.size(), 0);
+    Q_ASSERT(lines.size() <= std::numeric_limits<quint32>::max());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const auto *text = reinterpret_cast<const char16_t *>(lines.at(i).constData());
+        const qsizetype size = lines.at(i).size();
+        order.push_back({ chunkAt(text, size, 0), text, quint32(size), quint32(i) });
+    }
+    sortFrom(order.data(), order.data() + order.size(), 0);
     for (size_t i = 0; i < order.size(); ++i)
         positions[i] = order[i].line;
     return positions;
+}
+
+bool before(const QString &a, const QString &b)
+{
+    const char16_t *x = reinterpret_cast<const char16_t *>(a.constData());
+    const char16_t *y = reinterpret_cast<const char16_t *>(b.constData());
+    const qsizetype common = std::min(a.size(), b.size());
+    qsizetype i = 0;
+    while (i < common) {
+        // Lines of a list share long runs (padded columns, same make): those
+        // are passed four characters at a time.
+        for (quint64 u, v; i + 4 <= common; i += 4) {
+            std::memcpy(&u, x + i, sizeof u);
+            std::memcpy(&v, y + i, sizeof v);
+            if (u != v)
+                break;
+        }
+        const qsizetype end = std::min(common, i + 4);
+        for (; i < end; ++i) {
+            const char16_t fx = folded(x[i]);
+            const char16_t fy = folded(y[i]);
+            if (fx != fy)
+                return fx < fy;
+        }
+    }
+    return a.size() < b.size();
+}
+
+std::vector<std::pair<size_t, qsizetype>> mergedOrder(const std::vector<QStringList> &parts)
+{
+    constexpr qsizetype kAhead = 8;
+    qsizetype total = 0;
+    for (const QStringList &part : parts)
+        total += part.size();
+    std::vector<std::pair<size_t, qsizetype>> order;
+    order.reserve(size_t(total));
+    std::vector<qsizetype> next(parts.size(), 0);
+    for (qsizetype n = 0; n < total; ++n) {
+        // The first list whose head no later list's head comes strictly before.
+        size_t pick = parts.size();
+        for (size_t p = 0; p < parts.size(); ++p) {
+            if (next[p] == parts[p].size())
+                continue;
+            if (pick == parts.size() || before(parts[p].at(next[p]), parts[pick].at(next[pick])))
+                pick = p;
+        }
+        order.emplace_back(pick, next[pick]++);
+        // The lines lie scattered in memory: the one this list offers a few
+        // steps later is fetched while these are compared.
+        if (next[pick] + kAhead < parts[pick].size())
+            __builtin_prefetch(parts[pick].at(next[pick] + kAhead).constData());
+    }
+    return order;
+}
+
+QStringList merge(std::vector<QStringList> parts)
+{
+    std::erase_if(parts, [](const QStringList &part) { return part.isEmpty(); });
+    if (parts.empty())
+        return {};
+    if (parts.size() == 1)
+        return std::move(parts.front());
+    QStringList merged;
+    const auto order = mergedOrder(parts);
+    merged.reserve(qsizetype(order.size()));
+    for (const auto &[part, at] : order)
+        merged.append(std::move(parts[part][at]));
+    return merged;
+}
+
+ListScan scanSorted(const RecordFile &file, const LineTaker &take)
+{
+    const int recordSize = file.recordSize();
+    std::vector<QStringList> runs(size_t(file.partsFor(file.count())));
+    const RecordFile::PartsScan scan = file.scanParts(
+        int(runs.size()),
+        [&](int run, qint64, const char *bytes) {
+            return take(QByteArray::fromRawData(bytes, recordSize), runs[size_t(run)]);
+        },
+        [&](int run) { sort(runs[size_t(run)]); });
+    runs.resize(size_t(scan.parts));
+    return { merge(std::move(runs)), scan.tally };
 }
 
 void sort(QStringList &lines)

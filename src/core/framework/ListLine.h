@@ -1,12 +1,15 @@
 #pragma once
 
+#include "framework/RecordFile.h"
 #include "framework/RecordLayout.h"
+#include "framework/ScanTally.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -66,5 +69,21 @@ namespace ListLines {
 void sort(QStringList &lines);
 // The positions of `lines` in that order, for sorting what goes with them.
 std::vector<qsizetype> sortedOrder(const QStringList &lines);
+// Whether `a` comes before `b` in that order.
+bool before(const QString &a, const QString &b);
+// One list in that order from lists each already in it; of equal lines, the
+// one from an earlier list comes first, so joining the sorted runs of a scan in
+// run order gives what sorting the whole scan would.
+QStringList merge(std::vector<QStringList> parts);
+// Where each line of that merged list comes from, as (list, position) pairs,
+// for merging what goes with the lines.
+std::vector<std::pair<size_t, qsizetype>> mergedOrder(const std::vector<QStringList> &parts);
+
+// Gives every record of `file` to `take`, which appends the record's line to
+// `lines` when the record is listed (or calls it unreadable). Large archives are
+// read on every core: each run's lines are sorted on its own thread and the
+// runs merged, so the result is in the lists' order, as sort() would leave it.
+using LineTaker = std::function<RecordFile::Step(const QByteArray &record, QStringList &lines)>;
+ListScan scanSorted(const RecordFile &file, const LineTaker &take);
 
 } // namespace ListLines

@@ -546,7 +546,7 @@ int RecordFile::partsFor(qint64 records) const
     return std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
 }
 
-RecordFile::PartsScan RecordFile::scanParts(int parts, const PartVisitor &visit) const
+RecordFile::PartsScan RecordFile::scanParts(int parts, const PartVisitor &visit, const PartFinisher &finish) const
 {
     Descriptor file(openForReading());
     const qint64 total = file.fd() < 0 ? 0 : fileSize(file.fd()) / m_recordSize;
@@ -572,6 +572,8 @@ RecordFile::PartsScan RecordFile::scanParts(int parts, const PartVisitor &visit)
                 int current = stoppedAt.load();
                 while (part < current && !stoppedAt.compare_exchange_weak(current, part)) { }
             }
+            if (finish)
+                finish(part);
         } catch (...) {
             failures[size_t(part)] = std::current_exception();
             int current = stoppedAt.load();

@@ -76,13 +76,16 @@ public:
     // only what belongs to its run, so a caller keeps one result per run and
     // joins them in run order to get file order. A Stop ends its run and every
     // later run; the result says how many runs count. Throws FileError only when
-    // the file cannot be opened, and rethrows what a visitor threw.
+    // the file cannot be opened, and rethrows what a visitor threw. `finish`,
+    // when given, is called on a run's own thread once the run has ended, for
+    // work on the run's results that can go on side by side (sorting them).
     using PartVisitor = std::function<Step(int part, qint64 index, const char *record)>;
+    using PartFinisher = std::function<void(int part)>;
     struct PartsScan {
         ScanTally tally;
         int parts = 0; // runs whose results count
     };
-    PartsScan scanParts(int parts, const PartVisitor &visit) const;
+    PartsScan scanParts(int parts, const PartVisitor &visit, const PartFinisher &finish = {}) const;
     // How many runs pay for an archive of `records` records of this size on
     // this machine: one for small files, one per core for large ones.
     int partsFor(qint64 records) const;

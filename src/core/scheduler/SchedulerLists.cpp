@@ -136,13 +136,12 @@ ListScan statusLines(Status status, const RecordFile &file)
 {
     const StatusInfo &info = statusInfo(status);
     const FieldSlot flag = fieldSlot(kFields, info.field);
-    ListScan result;
-    result.tally = file.scan([&](qint64, const QByteArray &record) {
+    const LineLayout &layout = lineLayout();
+    return ListLines::scanSorted(file, [&](const QByteArray &record, QStringList &lines) {
         if (flag.read(record) == info.value)
-            result.lines.append(lineLayout().build(record));
+            lines.append(layout.build(record));
         return RecordFile::Step::Next;
     });
-    return result;
 }
 
 // ---- Grids ------------------------------------------------------------------
@@ -171,11 +170,14 @@ QString gridYear(Grid grid, const QDate &today, const QDate &selected)
 
 namespace {
 
-// Scans `file` for the records a grid lists, in file order; `keep` gets each
-// with its row number and, for the sorted grids, its chronological key.
+// Scans `file` for the records a grid lists, in `parts` runs that follow each
+// other in file order (RecordFile::scanParts); `keep` gets each with its run,
+// its row number and, for the sorted grids, its chronological key. The row
+// number of the year grid is the record's; that of a sorted grid counts the
+// rows of its run, and `listed` gets how many rows each run kept.
 template <typename Keep>
 ScanTally scanGrid(Grid grid, const RecordFile &file, const QDate &today, const QDate &selected, qint64 *records,
-    Keep &&keep)
+    int parts, std::vector<qint64> &listed, Keep &&keep)
 {
     static const FieldSlot data = fieldSlot(kFields, "Data");
     static const FieldSlot mese = fieldSlot(kFields, "Mese");
@@ -187,11 +189,13 @@ ScanTally scanGrid(Grid grid, const RecordFile &file, const QDate &today, const 
     const QString selectedMonth = Text::lowerAscii(Text::monthNames().value(selected.month() - 1));
     const QString selectedYear = selectedText.mid(6, 4);
     const bool sorted = grid != Grid::Year;
-    qint64 seen = 0;
-    int listed = 0;
+    std::vector<qint64> seen(size_t(parts), 0);
+    listed.assign(size_t(parts), 0);
+    const int recordSize = file.recordSize();
 
-    const ScanTally tally = file.scan([&](qint64 index, const QByteArray &record) {
-        ++seen;
+    const RecordFile::PartsScan scan = file.scanParts(parts, [&](int part, qint64 index, const char *bytes) {
+        const QByteArray record = QByteArray::fromRawData(bytes, recordSize);
+        ++seen[size_t(part)];
         switch (grid) {
         case Grid::Imminent:
             switch (SchedaScadenza::imminence(record, today)) {
@@ -218,15 +222,16 @@ ScanTally scanGrid(Grid grid, const RecordFile &file, const QDate &today, const 
             break;
         }
         if (sorted)
-            keep(++listed, record,
+            keep(part, ++listed[size_t(part)], record,
                 SchedaScadenza::chronoKey(data.read(record), giorno.read(record), ore.read(record), minuti.read(record)));
         else
-            keep(index + 1, record, QString());
+            keep(part, index + 1, record, QString());
         return RecordFile::Step::Next;
     });
+    listed.resize(size_t(scan.parts));
     if (records)
-        *records = seen;
-    return tally;
+        *records = std::accumulate(seen.cbegin(), seen.cbegin() + scan.parts, qint64(0));
+    return scan.tally;
 }
 
 } // namespace
@@ -235,8 +240,9 @@ ScanTally gridRows(Grid grid, const RecordFile &file, const QDate &today, const 
     QList<QStringList> &rows, qint64 *records)
 {
     const QList<FieldSlot> &columnSlots = rowSlots();
-    const ScanTally tally
-        = scanGrid(grid, file, today, selected, records, [&](qint64 number, const QByteArray &record, QString key) {
+    std::vector<qint64> listed;
+    const ScanTally tally = scanGrid(
+        grid, file, today, selected, records, 1, listed, [&](int, qint64 number, const QByteArray &record, QString key) {
               QStringList row;
               row.reserve(columnSlots.size() + 2);
               row.append(QString::number(number));
@@ -254,8 +260,20 @@ ScanTally gridRows(Grid grid, const RecordFile &file, const QDate &today, const 
 ScanTally gridRows(Grid grid, const RecordFile &file, const QDate &today, const QDate &selected, GridRecords &rows,
     qint64 *records)
 {
-    const ScanTally tally = scanGrid(grid, file, today, selected, records,
-        [&](qint64 number, const QByteArray &record, const QString &key) { rows.append(number, record, key); });
+    // Large files are read in runs on every core, each keeping its own rows;
+    // joined in run order they are in file order.
+    std::vector<GridRecords> parts(size_t(file.partsFor(file.count())), rows.sameColumns());
+    std::vector<qint64> listed;
+    const ScanTally tally = scanGrid(grid, file, today, selected, records, int(parts.size()), listed,
+        [&](int part, qint64 number, const QByteArray &record, const QString &key) {
+            parts[size_t(part)].append(number, record, key);
+        });
+    qint64 numbered = 0;
+    for (size_t part = 0; part < listed.size(); ++part) {
+        rows.append(std::move(parts[part]), numbered);
+        if (grid != Grid::Year)
+            numbered += listed[part];
+    }
     if (grid != Grid::Year)
         rows.sortByKey();
     return tally;

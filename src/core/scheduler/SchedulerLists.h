@@ -33,7 +33,7 @@ const StatusInfo &statusInfo(Status status);
 // (14), maintenance kind: the line of the status lists and of the search.
 const LineLayout &lineLayout();
 
-// The lines of the appointments of `file` with that status, in file order.
+// The lines of the appointments of `file` with that status, in the lists' order.
 // Throws FileError when the file cannot be opened.
 ListScan statusLines(Status status, const RecordFile &file);
 
@@ -50,8 +50,8 @@ QString gridYear(Grid grid, const QDate &today, const QDate &selected);
 // The rows of a list grid (imminent, day, month) from `file`: "N." is the running
 // count of listed records in file order, then the 19 fields, then the
 // chronological key; rows come sorted by the key (equal keys keep file order).
-// Rows are appended as they are read, so after a FileError the rows read before
-// it stay (unsorted). `records` receives the number of records in the file.
+// A FileError (the file cannot be opened) adds no rows. `records` receives the
+// number of records in the file.
 ScanTally gridRows(Grid grid, const RecordFile &file, const QDate &today, const QDate &selected,
     QList<QStringList> &rows, qint64 *records = nullptr);
 // The same rows kept as records, decoded when the grid shows or writes them.

@@ -59,9 +59,9 @@ void collect(ListScan &scan)
     const FieldSlot inCorso = fieldSlot(SchedaViaggio::kFields, "InCorso");
     const LineLayout &layout = TripSearch::line();
     const RecordFile file(ProgramFolder::file(QString::fromLatin1(SchedaViaggio::kFileName)), SchedaViaggio::kSize);
-    scan.tally = file.scan([&](qint64, const QByteArray &record) {
+    scan = ListLines::scanSorted(file, [&](const QByteArray &record, QStringList &lines) {
         if (inCorso.read(record) == Text::kYes)
-            scan.lines.append(layout.build(record));
+            lines.append(layout.build(record));
         return RecordFile::Step::Next;
     });
 }

@@ -21,9 +21,8 @@ namespace TripsInProgress {
 
 inline const QString kTitle = QStringLiteral("Riepilogo viaggi in corso");
 
-// The lines of every trip whose InCorso is exactly "Sì", in file order (not
-// sorted). Throws FileError when the archive cannot be opened; the lines read
-// before a failure are in `scan` already.
+// The lines of every trip whose InCorso is exactly "Sì", in the lists' order
+// (ListLines). Throws FileError when the archive cannot be opened.
 void collect(ListScan &scan);
 
 } // namespace TripsInProgress

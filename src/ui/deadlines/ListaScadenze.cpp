@@ -54,7 +54,7 @@ void TfrmListaScadenze::showEvent(QShowEvent *event)
     if (panContainer->lblIstruzioni)
         panContainer->lblIstruzioni->setText(Deadlines::explanation(m_kind, days));
     ListScan scan = Deadlines::dueLines(m_kind, Clock::today(), days);
-    panContainer->setLines(std::move(scan.lines));
+    panContainer->setSortedLines(std::move(scan.lines));
     if (!scan.tally.clean())
         Messages::warning(this, scan.tally.message());
 }

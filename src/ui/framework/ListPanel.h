@@ -30,6 +30,8 @@ public:
     const QString &reportTitle() const { return m_reportTitle; }
 
     void setLines(QStringList lines);
+    // Lines already in list order, shown without sorting again.
+    void setSortedLines(QStringList lines);
     // As on the window's show: the last find text forgotten, the find box
     // emptied, the first line selected.
     void reset();

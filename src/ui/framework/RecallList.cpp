@@ -49,7 +49,7 @@ void RecallList::showEvent(QShowEvent *event)
     } catch (const FileError &) {
         // The lines read before the failure stay; the list says no more.
     }
-    panContainer->setLines(std::move(scan.lines));
+    panContainer->setSortedLines(std::move(scan.lines));
     panContainer->reset();
     txtTrova->setFocus();
     if (!scan.tally.clean())

@@ -35,8 +35,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
 
-    // Fills `scan` with the lines as the archive holds them now. A FileError
-    // leaves what was read before it in the list.
+    // Fills `scan` with the lines as the archive holds them now, in the lists'
+    // order (ListLines::scanSorted). A FileError shows an empty list.
     virtual void collect(ListScan &scan) const = 0;
     // Shows the record of `line` in `editor` (which may be null); a throw, or
     // no record, leaves the editor as it was.

@@ -175,7 +175,8 @@ void SearchWindow::btnCercaClick()
     lblConta->setText(QString::number(criteria.filled()));
 
     // A large archive is scanned in runs on every core, each keeping its own
-    // lines and positions; joined in run order they are in file order.
+    // lines and positions: the positions joined in run order are in file order,
+    // the lines are sorted on each run's thread and merged.
     struct Run {
         QStringList lines;
         std::vector<qint64> listed;
@@ -196,7 +197,7 @@ void SearchWindow::btnCercaClick()
                 run.listed.push_back(index + 1);
             }
             return RecordFile::Step::Next;
-        });
+        }, [&](int r) { ListLines::sort(runs[size_t(r)].lines); });
         runs.resize(size_t(scan.parts));
         tally = scan.tally;
     } catch (const FileError &) {
@@ -204,14 +205,14 @@ void SearchWindow::btnCercaClick()
         Messages::plain(this, RecordFile::accessMessage());
         return;
     }
-    QStringList lines = runs.empty() ? QStringList() : std::move(runs.front().lines);
-    for (size_t r = 0; r < runs.size(); ++r) {
-        if (r > 0)
-            lines.append(runs[r].lines);
-        m_listed.insert(m_listed.end(), runs[r].listed.cbegin(), runs[r].listed.cend());
+    std::vector<QStringList> sortedRuns;
+    for (Run &run : runs) {
+        sortedRuns.push_back(std::move(run.lines));
+        m_listed.insert(m_listed.end(), run.listed.cbegin(), run.listed.cend());
     }
+    QStringList lines = ListLines::merge(std::move(sortedRuns));
     const int found = int(lines.size());
-    panContainer->setLines(std::move(lines));
+    panContainer->setSortedLines(std::move(lines));
     lblTrovate->setText(m_setup.countText.arg(found));
     panAvvio->hide();
     panContainer->show();

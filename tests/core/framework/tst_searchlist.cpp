@@ -7,6 +7,7 @@
 #include "framework/Text.h"
 
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using Typed = QMap<QString, QString>;
@@ -117,9 +118,56 @@ private slots:
             QStringList expected = lines;
             std::stable_sort(expected.begin(), expected.end(),
                 [](const QString &a, const QString &b) { return Text::compareFolded(a, b) < 0; });
+            // A scan on several threads sorts each run of the file and merges
+            // them: the same order, ties included, as sorting the whole.
+            std::vector<QStringList> runs;
+            for (qsizetype from = 0, cut = 0; from < lines.size(); from = cut) {
+                cut = std::min(lines.size(), from + random.bounded(1, 25));
+                runs.push_back(lines.mid(from, cut - from));
+                ListLines::sort(runs.back());
+            }
+            if (random.bounded(3) == 0)
+                runs.insert(runs.begin() + random.bounded(int(runs.size()) + 1), QStringList());
+            QCOMPARE(ListLines::merge(std::move(runs)), expected);
             ListLines::sort(lines);
             QCOMPARE(lines, expected);
         }
+    }
+
+    void scanOnEveryCoreKeepsTheListOrder()
+    {
+        // Large enough to be read in runs on every core: each run sorts its own
+        // lines and the runs are merged. Lines equal but for the case of the
+        // make show the ties keep file order across runs; every seventh vehicle
+        // is called unreadable and counted once, its first positions in order.
+        QTemporaryDir dir;
+        ProgramFolder::set(dir.path());
+        QRandomGenerator random(99);
+        const QStringList makes { QStringLiteral("fiat"), QStringLiteral("Fiat"), QStringLiteral("FIAT"),
+            QStringLiteral("Iveco"), QStringLiteral("ford") };
+        QByteArray vehicles;
+        for (int i = 0; i < 3000; ++i)
+            vehicles += vehicleBytes({ { "Marca", makes.at(random.bounded(int(makes.size()))) },
+                { "Targa", QString::number(random.bounded(40)) }, { "Anno", QString::number(i % 7) } });
+        const RecordFile file = vehicleArchive();
+        file.appendAll(vehicles);
+        const LineLayout &layout = VehicleSearch::setup().line;
+        const FieldSlot anno = fieldSlot(SchedaVeicolo::kFields, "Anno");
+        auto take = [&](const QByteArray &record, QStringList &lines) {
+            if (anno.read(record) == QStringLiteral("0"))
+                return RecordFile::Step::Unreadable;
+            lines.append(layout.build(record));
+            return RecordFile::Step::Next;
+        };
+        QStringList expected;
+        file.scan([&](qint64, const QByteArray &record) { return take(record, expected); });
+        ListLines::sort(expected);
+
+        const ListScan scan = ListLines::scanSorted(file, take);
+        QCOMPARE(scan.lines, expected);
+        QCOMPARE(scan.tally.unreadable(), 429);
+        QCOMPARE(scan.tally.firstPositions().first(), 1);
+        QCOMPARE(scan.tally.firstPositions().at(1), 8);
     }
 
     void scoring_data()

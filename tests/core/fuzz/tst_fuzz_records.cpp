@@ -3,6 +3,7 @@
 #include "VehicleArchive.h"
 #include "deadlines/Deadlines.h"
 #include "fleet/VehicleSearch.h"
+#include "framework/ListLine.h"
 #include "framework/RecordFile.h"
 #include "framework/SearchCriteria.h"
 #include "framework/Text.h"
@@ -214,6 +215,7 @@ private slots:
                     else if (date && *date <= today.addDays(7))
                         expected.append(Deadlines::lineLayout(kind.kind).build(records.at(i)));
                 }
+                ListLines::sort(expected);
                 const ListScan scan = Deadlines::dueLines(kind.kind, today);
                 const QByteArray archiveBytes = readFileBytes(vehicleArchive().path());
                 FUZZ_VERIFY(scan.lines == expected, archive, archiveBytes);
