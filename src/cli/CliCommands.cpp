@@ -518,7 +518,9 @@ private:
     explicit CsvWriter(std::unique_ptr<QFileDevice> file) : m_file(std::move(file)) { }
     void flush()
     {
-        const bool whole = m_file->write(m_pending) == m_pending.size();
+        // From the bytes, not the array: a buffered file would keep a share of
+        // the array and the next row would copy it whole.
+        const bool whole = m_file->write(m_pending.constData(), m_pending.size()) == m_pending.size();
         m_pending.resize(0);
         if (!whole)
             throw WriteFailed {};

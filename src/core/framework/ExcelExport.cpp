@@ -30,9 +30,15 @@ GridRecords::GridRecords(const QList<GridColumn> &columns, std::span<const Field
 
 void GridRecords::append(qint64 number, const QByteArray &record, const QString &key)
 {
+    // A field cut short by the record's end keeps what the record holds.
+    auto heldBytes = [&record](const FieldSlot &field) {
+        const int length
+            = field.offset < record.size() ? std::min<int>(quint8(record.at(field.offset)), field.width) : 0;
+        return int(std::clamp<qsizetype>(record.size() - field.offset - 1, 0, length));
+    };
     qsizetype size = 0;
     for (const FieldSlot &field : m_fields)
-        size += 1 + (field.offset < record.size() ? std::min<int>(quint8(record.at(field.offset)), field.width) : 0);
+        size += 1 + heldBytes(field);
     constexpr qsizetype kChunk = 4 << 20;
     if (m_chunks.empty() || m_chunks.back().capacity() - m_chunks.back().size() < size) {
         m_chunks.emplace_back();
@@ -44,15 +50,12 @@ void GridRecords::append(qint64 number, const QByteArray &record, const QString 
     chunk.resize(start + size);
     char *to = chunk.data() + start;
     for (const FieldSlot &field : m_fields) {
-        const int length
-            = field.offset < record.size() ? std::min<int>(quint8(record.at(field.offset)), field.width) : 0;
-        // A field cut short by the record's end keeps what the record holds.
-        const int held = int(std::clamp<qsizetype>(record.size() - field.offset - 1, 0, length));
+        const int held = heldBytes(field);
         *to++ = char(held);
         std::memcpy(to, record.constData() + field.offset + 1, size_t(held));
         to += held;
     }
-    chunk.truncate(to - chunk.constData());
+    Q_ASSERT(to == chunk.constData() + chunk.size());
 }
 
 QString GridRecords::text(int row, int column) const
@@ -515,9 +518,10 @@ void Writer::rows(const GridRecords &rows, int firstColumn)
 
 void Writer::flush()
 {
-    const qsizetype written = d->file.write(d->pending);
+    const qsizetype written = d->file.write(d->pending.constData(), d->pending.size());
     const bool whole = written == d->pending.size();
-    d->pending.clear();
+    // Emptied, not freed: the next rows fill the same memory.
+    d->pending.resize(0);
     if (!whole)
         throw FileError(d->file.errorString().toStdString());
 }
