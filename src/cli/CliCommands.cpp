@@ -570,18 +570,6 @@ ScanTally exportCsvHeld(const ExportSetup &setup, CsvWriter &csv, int columns, q
     return scan.tally;
 }
 
-// Where writing `target` would put the bytes: symbolic links followed (the
-// export writes through them), the folders made canonical.
-QString landingPath(const QString &target)
-{
-    QString path = QFileInfo(target).absoluteFilePath();
-    for (int hops = 0; hops < 40 && QFileInfo(path).isSymLink(); ++hops)
-        path = QFileInfo(path).symLinkTarget();
-    const QFileInfo info(path);
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
-}
-
 bool isProgramFile(const QString &name)
 {
     static const QRegularExpression archive(
@@ -596,7 +584,7 @@ bool isProgramFile(const QString &name)
 // or an attachment, nor anything that is not a plain file.
 std::optional<QString> refusedTarget(const QString &target)
 {
-    const QString path = landingPath(target);
+    const QString path = ProgramFolder::landingPath(target);
     const QFileInfo info(path);
     if (info.isSymLink())
         return QStringLiteral("il file \"%1\" è un collegamento che non porta a un file.").arg(target);

@@ -217,17 +217,6 @@ bool readsBack(zip_t *zip, const QStringList *expected, const Stage &stage, bool
     return true;
 }
 
-// Where writing `target` puts the bytes: links followed, folders made canonical.
-QString landingPath(const QString &target)
-{
-    QString path = QFileInfo(target).absoluteFilePath();
-    for (int hops = 0; hops < 40 && QFileInfo(path).isSymLink(); ++hops)
-        path = QFileInfo(path).symLinkTarget();
-    const QFileInfo info(path);
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
-}
-
 QString uniquePath(const QString &folder, const QString &base)
 {
     QString path = QDir(folder).filePath(base + QStringLiteral(".zip"));
@@ -253,7 +242,7 @@ QString defaultFolder()
 
 std::optional<QString> targetRefusal(const QString &target)
 {
-    const QString path = landingPath(target);
+    const QString path = ProgramFolder::landingPath(target);
     const QFileInfo info(path);
     if (info.isSymLink())
         return QStringLiteral("il file \"%1\" \u00e8 un collegamento che non porta a un file.").arg(target);

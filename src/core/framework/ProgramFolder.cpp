@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <climits>
 #include <fcntl.h>
@@ -72,6 +73,16 @@ std::optional<QString> executableFolder()
     if (roundTrips(dir))
         return QFile::decodeName(dir);
     return throughDescriptor(dir);
+}
+
+QString landingPath(const QString &target)
+{
+    QString path = QFileInfo(target).absoluteFilePath();
+    for (int hops = 0; hops < 40 && QFileInfo(path).isSymLink(); ++hops)
+        path = QFileInfo(path).symLinkTarget();
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
 }
 
 }  // namespace ProgramFolder

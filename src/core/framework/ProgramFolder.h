@@ -27,4 +27,9 @@ std::optional<QString> executableFolder();
 // in it. A file name that is not UTF-8 is left as Qt reads it.
 QString fromNative(const QByteArray &path);
 
+// Where writing `target` puts the bytes: symbolic links followed (a file is
+// written through them), the folders made canonical. For checking that a
+// write never lands on one of the program's own files.
+QString landingPath(const QString &target);
+
 }  // namespace ProgramFolder
