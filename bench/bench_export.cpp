@@ -185,9 +185,9 @@ int main(int argc, char *argv[])
         ExcelExport::collectRecords(RecordFile(archive, SchedaViaggio::kSize), grid);
         QFile::remove(archive);
         const QString target = folder.filePath(XlsxExport::fileName(setup));
-        const auto cell = [&grid](int row, int column) { return grid.text(row, column + 1); };
-        const double ms = Bench::bestOf(
-            1, [&] { XlsxExport::write(target, setup.sheetName, XlsxExport::columns(setup), int(grid.size()), cell); });
+        const double ms = Bench::bestOf(1, [&] {
+            XlsxExport::write(target, setup.sheetName, XlsxExport::columns(setup), int(grid.size()), grid, 1);
+        });
         const qint64 bytes = QFileInfo(target).size();
         const double floor = Bench::Floor::writeMs(target, bytes, 3);
         std::printf("%10d  %-24s  %7.1f MB  %12.0f%s\n", count, "xlsx (finestra)", bytes / 1e6, ms,

@@ -570,6 +570,78 @@ ScanTally exportCsvHeld(const ExportSetup &setup, CsvWriter &csv, int columns, q
     return scan.tally;
 }
 
+// The .xlsx export of an archive straight from its records: a large archive is
+// read in runs on every core, each run's rows packed into a part of the sheet
+// of its own (the first run's into the workbook itself) and the parts taken in
+// run order. A run numbers its rows from its first record on, which holds only
+// when no earlier run left out an unreadable record: then the rows are
+// written again in one run.
+ScanTally exportXlsxHeld(const ExportSetup &setup, const QString &target, qint64 &written)
+{
+    const RecordFile file(ProgramFolder::file(setup.archiveName), layoutBytes(setup.layout));
+    const int recordSize = file.recordSize();
+    const GridRecords columnsOnly(setup.columns, setup.layout);
+    for (int runs = file.partsFor(file.count());; runs = 1) {
+        std::optional<XlsxExport::Writer> book;
+        std::vector<std::unique_ptr<XlsxExport::Writer::Part>> parts;
+        try {
+            book.emplace(target, setup.sheetName, XlsxExport::columns(setup));
+            for (int run = 1; run < runs; ++run)
+                parts.push_back(book->part(0));
+        } catch (const FileError &) {
+            throw WriteFailed {};
+        }
+        std::vector<GridRecords> batches(size_t(runs), columnsOnly.sameColumns());
+        std::vector<qint64> counts(size_t(runs), 0);
+        std::vector<qint64> firsts(size_t(runs), -1);
+        auto send = [&](int run) {
+            GridRecords &batch = batches[size_t(run)];
+            try {
+                if (run == 0)
+                    book->rows(batch, 1);
+                else
+                    parts[size_t(run - 1)]->rows(batch, 1);
+            } catch (const FileError &) {
+                throw WriteFailed {};
+            }
+            counts[size_t(run)] += batch.size();
+            batch.clear();
+        };
+        const RecordFile::PartsScan scan = file.scanParts(
+            runs,
+            [&](int run, qint64 index, const char *bytes) {
+                if (firsts[size_t(run)] < 0) {
+                    firsts[size_t(run)] = index;
+                    if (run > 0)
+                        parts[size_t(run - 1)]->startAt(index);
+                }
+                GridRecords &batch = batches[size_t(run)];
+                batch.append(index + 1, QByteArray::fromRawData(bytes, recordSize));
+                if (batch.size() >= 4096)
+                    send(run);
+                return RecordFile::Step::Next;
+            },
+            [&](int run) { send(run); });
+        qint64 rows = counts[0];
+        bool inOrder = true;
+        for (int run = 1; run < scan.parts; ++run) {
+            inOrder = inOrder && (counts[size_t(run)] == 0 || firsts[size_t(run)] == rows);
+            rows += counts[size_t(run)];
+        }
+        if (!inOrder)
+            continue;
+        try {
+            for (int run = 1; run < scan.parts; ++run)
+                book->take(*parts[size_t(run - 1)]);
+            book->commit();
+        } catch (const FileError &) {
+            throw WriteFailed {};
+        }
+        written = rows;
+        return scan.tally;
+    }
+}
+
 bool isProgramFile(const QString &name)
 {
     static const QRegularExpression archive(
@@ -647,24 +719,28 @@ int exportArchive(const Arguments &args, const Output &output)
     try {
         if (target.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) {
             // The window's typed workbook: same columns, kinds and widths.
-            std::optional<XlsxExport::Writer> book;
-            try {
-                book.emplace(target, setup.sheetName, XlsxExport::columns(setup));
-            } catch (const FileError &) {
-                throw WriteFailed {};
-            }
-            tally = exportRows(*source, year, [&](const QStringList &cells) {
+            if (source->yearly) {
+                std::optional<XlsxExport::Writer> book;
                 try {
-                    book->row(cells);
+                    book.emplace(target, setup.sheetName, XlsxExport::columns(setup));
                 } catch (const FileError &) {
                     throw WriteFailed {};
                 }
-                ++written;
-            });
-            try {
-                book->commit();
-            } catch (const FileError &) {
-                throw WriteFailed {};
+                tally = exportRows(*source, year, [&](const QStringList &cells) {
+                    try {
+                        book->row(cells);
+                    } catch (const FileError &) {
+                        throw WriteFailed {};
+                    }
+                    ++written;
+                });
+                try {
+                    book->commit();
+                } catch (const FileError &) {
+                    throw WriteFailed {};
+                }
+            } else {
+                tally = exportXlsxHeld(setup, target, written);
             }
         } else if (target.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)) {
             std::optional<ExcelExport::Writer> sheet;

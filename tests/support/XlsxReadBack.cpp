@@ -58,7 +58,7 @@ QString stringItem(QXmlStreamReader &xml)
 XlsxReadBack::XlsxReadBack(const QString &path)
 {
     int code = 0;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!archive) {
         zip_error_t error;
         zip_error_init_with_code(&error, code);

@@ -47,10 +47,14 @@ inline constexpr const char *kAmountFormat = "\"\xe2\x82\xac \"#,##0.00";
 inline constexpr const char *kDateFormat = "dd/mm/yyyy";
 inline constexpr const char *kWholeFormat = "0";
 
-// Writes the workbook a row at a time, holding only the current row (the
-// library's constant-memory mode): the rows go to a file aside, which replaces
-// `path` only on commit(). Every failure throws FileError and leaves the
-// previous file as it was.
+// The most rows a sheet holds, the header's included.
+inline constexpr qint64 kMaxRows = 1048576;
+
+// Writes the workbook a row at a time, holding only the rows not yet packed:
+// the sheet is deflated as it goes into a file aside, which replaces `path`
+// only on commit(). Rows can also be written side by side in parts, each into
+// a file of its own beside the target, and taken into the sheet in order.
+// Every failure throws FileError and leaves the previous file as it was.
 class Writer
 {
 public:
@@ -60,6 +64,37 @@ public:
 
     // One data row: a cell per column, as the grid shows them.
     void row(const QStringList &cells);
+    // Rows [begin, end) of `rows`, columns `firstColumn` onwards: a cell the
+    // records hold is typed from its bytes, the same as row() types its text.
+    void rows(const GridRecords &rows, int firstColumn, qsizetype begin = 0, qsizetype end = -1);
+
+    // Rows written on another thread, starting at data row `firstRow` (0 = the
+    // row under the header); taken into the sheet with take().
+    class Part
+    {
+    public:
+        ~Part();
+        Q_DISABLE_COPY_MOVE(Part)
+        void row(const QStringList &cells);
+        void rows(const GridRecords &rows, int firstColumn, qsizetype begin = 0, qsizetype end = -1);
+        // The data row the next row goes to.
+        qint64 nextRow() const;
+        // Moves the part's first row; only before any row is written.
+        void startAt(qint64 firstRow);
+
+    private:
+        friend class Writer;
+        class Private;
+        explicit Part(std::unique_ptr<Private> d);
+        std::unique_ptr<Private> d;
+    };
+    // A part safe to fill on another thread while this writer writes its own rows.
+    std::unique_ptr<Part> part(qint64 firstRow) const;
+    // The part's rows after those written so far; the writer's next rows follow them.
+    void take(Part &part);
+    // The data row the next row goes to.
+    qint64 nextRow() const;
+
     void commit();
 
 private:
@@ -71,5 +106,9 @@ private:
 // text of exported column `column` (0 = the first header cell).
 void write(const QString &path, const QString &sheetName, const QList<Column> &columns, int rowCount,
     const std::function<QString(int row, int column)> &cell);
+// The same workbook from the grid's records, columns `firstColumn` onwards,
+// written on every core; `rowCount` rows in all, those past the records empty.
+void write(const QString &path, const QString &sheetName, const QList<Column> &columns, int rowCount,
+    const GridRecords &rows, int firstColumn);
 
 } // namespace XlsxExport

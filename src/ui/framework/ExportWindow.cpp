@@ -257,10 +257,9 @@ void ExportWindow::exportGrid(Format format)
         = QFileInfo(ProgramFolder::file(format == Format::Xlsx ? XlsxExport::fileName(m_setup) : m_setup.fileName))
               .absoluteFilePath();
     // The grid is written as shown, without its row-number column.
-    const auto cell = [this](int row, int column) { return m_model->text(row, column + 1); };
     try {
         if (format == Format::Xlsx)
-            XlsxExport::write(path, m_setup.sheetName, XlsxExport::columns(m_setup), rowCount(), cell);
+            XlsxExport::write(path, m_setup.sheetName, XlsxExport::columns(m_setup), rowCount(), m_model->records(), 1);
         else
             ExcelExport::write(path, m_setup.sheetName, m_setup.header, rowCount(), m_model->records(), 1);
     } catch (const FileError &) {

@@ -303,6 +303,83 @@ private slots:
         }
     }
 
+    // The window writes the workbook from the held records, on every core: each
+    // cell typed from its bytes must come out as the same cell typed from its
+    // text, across the parts the rows are cut into.
+    void recordsTypedAsTheirText_data()
+    {
+        QTest::addColumn<bool>("vehicles");
+        QTest::newRow("trips") << false;
+        QTest::newRow("vehicles: long figures") << true;
+    }
+    void recordsTypedAsTheirText()
+    {
+        QFETCH(bool, vehicles);
+        TempProgramFolder folder;
+        const QStringList dates { "10/01/2026", "31/02/2026", "28/02/1900", "01/03/1900", "1/1/2026", "", "oggi",
+            "29/02/2024" };
+        const QStringList amounts { "108,90", "\u20ac 12,50", "12,50 \u20ac", "\u20ac12,50", "12,50\u20ac",
+            "\u20ac  3,00", "0,05", "-4,20", "1.234,50", "0123", "123456789012345", "12,", ",5", "circa 100",
+            "\u20ac", "0", "-0", "00", "0,0", "82,65" };
+        const QStringList wholes { "250", "250,5", "0", "007", "-12", "1e5", "+5", "", "84.210 circa",
+            "1234567890123456", "123456789012345", "100000000000000000000", "-0", "0,000123456789012345",
+            "1234567890,123456" };
+        const QStringList texts { "A & B <c>", "caff\u00e8 \u20ac 2", "tab\tin", "a\u0001b", "  spazi  ", "=1+1",
+            "\"virgolette\"", "" };
+        const int count = 5000;
+        if (vehicles) {
+            QList<VehicleFields> list;
+            for (int i = 0; i < count; ++i)
+                list.append({ { "Marca", texts.at(i % texts.size()) }, { "Targa", QString::number(i) },
+                    { "Anno", dates.at(i % dates.size()) }, { "ScadBollo", dates.at(i / 3 % dates.size()) },
+                    { "Chilometri", wholes.at(i % wholes.size()) }, { "KW", wholes.at(i / 2 % wholes.size()) },
+                    { "Cilindrata", amounts.at(i % amounts.size()) } });
+            addVehicles(list);
+        } else {
+            QList<TripFields> trips;
+            for (int i = 0; i < count; ++i)
+                trips.append({ { "DataPartenza", dates.at(i % dates.size()) },
+                    { "DataRientro", dates.at(i / 3 % dates.size()) }, { "Luogo", texts.at(i % texts.size()) },
+                    { "Itinerario", QStringLiteral("Itinerario %1 %2").arg(i).arg(texts.at(i / 5 % texts.size())) },
+                    { "ImportoTot", amounts.at(i % amounts.size()) }, { "LitriTot", amounts.at(i / 7 % amounts.size()) },
+                    { "KmPercorsi", wholes.at(i % wholes.size()) },
+                    { "TotViaggiatori", wholes.at(i / 2 % wholes.size()) } });
+            addTrips(trips);
+        }
+        const ExportSetup &setup = vehicles ? VehicleExport::setup() : TripExport::setup();
+        GridRecords grid(setup.columns, setup.layout);
+        const RecordFile file(ProgramFolder::file(setup.archiveName), layoutBytes(setup.layout));
+        QVERIFY(ExcelExport::collectRecords(file, grid).clean());
+        QCOMPARE(grid.size(), count);
+
+        const QString fromText = folder.file(QStringLiteral("testo.xlsx"));
+        const QString fromRecords = folder.file(QStringLiteral("schede.xlsx"));
+        // Two rows past the records: empty, yet inside the filter.
+        const int rows = int(grid.size()) + 2;
+        XlsxExport::write(fromText, setup.sheetName, XlsxExport::columns(setup), rows,
+            [&](int row, int column) { return grid.text(row, column + 1); });
+        XlsxExport::write(fromRecords, setup.sheetName, XlsxExport::columns(setup), rows, grid, 1);
+        const XlsxReadBack a(fromText);
+        const XlsxReadBack b(fromRecords);
+        QVERIFY2(a.ok(), qPrintable(a.error()));
+        QVERIFY2(b.ok(), qPrintable(b.error()));
+        QCOMPARE(b.rowCount(), count + 1);
+        QCOMPARE(b.autoFilter(), a.autoFilter());
+        QVERIFY2(b.autoFilter().endsWith(QString::number(count + 3)), qPrintable(b.autoFilter()));
+        int numbers = 0;
+        for (int r = 0; r < a.rowCount(); ++r) {
+            for (int c = 0; c < a.columnCount(); ++c) {
+                const XlsxCellRead x = a.cell(r, c);
+                const XlsxCellRead y = b.cell(r, c);
+                QVERIFY2(x.exists == y.exists && x.type == y.type && x.value == y.value && x.format == y.format,
+                    qPrintable(QStringLiteral("row %1, column %2: \"%3\" / \"%4\"").arg(r).arg(c).arg(x.value, y.value)));
+                numbers += x.type == QLatin1String("n");
+            }
+        }
+        QVERIFY(numbers > count);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    }
+
     // Characters that XML cannot carry as they are, and markup, still make a
     // workbook that reads; the text comes back as written.
     void awkwardTextReadsBack()
