@@ -420,7 +420,7 @@ Sheet parseXlsx(const QString &path)
     if (!source)
         throw ReadError(kNotXlsx);
     // Without libzip's strict consistency check: the workbooks libxlsxwriter
-    // writes in its constant-memory mode (our own .xlsx exports) fail it, yet
+    // writes in its constant-memory mode (as other programs do) fail it, yet
     // are sound. Each part is still held to the size its directory entry
     // declares and to its checksum when it is unpacked.
     ZipArchive archive(zip_open_from_source(source, ZIP_RDONLY, &error));

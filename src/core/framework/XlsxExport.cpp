@@ -18,10 +18,13 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 namespace XlsxExport {
+
+using namespace std::string_view_literals;
 
 QList<Column> columns(const ExportSetup &setup)
 {
@@ -211,9 +214,9 @@ public:
         m_cells = 0;
         const auto [end, error] = std::to_chars(m_number, m_number + sizeof m_number, sheetRow);
         m_numberSize = size_t(end - m_number);
-        out += "<row r=\"";
+        out += "<row r=\""sv;
         out.append(m_number, m_numberSize);
-        out += "\">";
+        out += "\">"sv;
     }
     // The row's markup stays only when a cell was added.
     void end()
@@ -221,18 +224,18 @@ public:
         if (m_cells == 0)
             m_out->resize(m_start);
         else
-            *m_out += "</row>";
+            *m_out += "</row>"sv;
     }
 
     void text(qsizetype column, const char *bytes, qsizetype size, bool cp1252, int style = Plain)
     {
         open(column, style);
-        *m_out += " t=\"inlineStr\"><is><t>";
+        *m_out += " t=\"inlineStr\"><is><t>"sv;
         const size_t at = m_out->size();
         m_out->resize(at + size_t(7 * size));
         char *end = putEscaped(m_out->data() + at, bytes, size, cp1252);
         m_out->resize(size_t(end - m_out->data()));
-        *m_out += "</t></is></c>";
+        *m_out += "</t></is></c>"sv;
     }
     void number(qsizetype column, double value, int style)
     {
@@ -241,9 +244,9 @@ public:
         const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
         if (error != std::errc {})
             throw FileError("number not written");
-        *m_out += "><v>";
+        *m_out += "><v>"sv;
         m_out->append(digits, size_t(end - digits));
-        *m_out += "</v></c>";
+        *m_out += "</v></c>"sv;
     }
     void cell(qsizetype column, CellKind kind, const Cell &cell)
     {
@@ -266,12 +269,12 @@ private:
     void open(qsizetype column, int style)
     {
         ++m_cells;
-        *m_out += "<c r=\"";
-        *m_out += m_letters.at(column).constData();
+        *m_out += "<c r=\""sv;
+        m_out->append(m_letters.at(column).constData(), size_t(m_letters.at(column).size()));
         m_out->append(m_number, m_numberSize);
         *m_out += '"';
         if (style != Plain) {
-            *m_out += " s=\"";
+            *m_out += " s=\""sv;
             *m_out += char('0' + style);
             *m_out += '"';
         }
