@@ -481,23 +481,7 @@ public:
                     continue;
                 }
                 const char *text = held.constData();
-                const char *end = rows.putHeldText(held.data(), starts, c + 1);
-                const bool quoted = std::any_of(text, end, [](char b) { return b == ';' || b == '"' || b == '\n' || b == '\r'; });
-                if (!quoted) {
-                    to = Cp1252::putUtf8(to, text, end - text);
-                    continue;
-                }
-                *to++ = '"';
-                for (const char *from = text;;) {
-                    const char *quote = std::find(from, end, '"');
-                    to = Cp1252::putUtf8(to, from, quote - from);
-                    if (quote == end)
-                        break;
-                    *to++ = '"';
-                    *to++ = '"';
-                    from = quote + 1;
-                }
-                *to++ = '"';
+                to = putHeldCell(to, text, rows.putHeldText(held.data(), starts, c + 1));
             }
             *to++ = '\r';
             *to++ = '\n';
@@ -505,6 +489,43 @@ public:
             if (m_pending.size() > 256 * 1024)
                 flush();
         }
+    }
+    // Whether every column of the export, from the grid's second on, is held
+    // by the records, so rows can be written straight from them (record()).
+    static bool allHeld(const GridRecords &layout, int columns)
+    {
+        for (int c = 0; c < columns; ++c)
+            if (!layout.heldColumn(c + 1))
+                return false;
+        return true;
+    }
+    // One row straight from a record as the archive holds it, its fields read
+    // in place as GridRecords keeps them; every column must be held (allHeld()).
+    void record(const GridRecords &layout, const char *bytes, qsizetype size, int columns)
+    {
+        const qsizetype heldBytes = layout.recordFields(bytes, size, m_spans);
+        // A column's text is its fields and the blanks that join them.
+        const qsizetype cellMost = heldBytes + qsizetype(m_spans.size());
+        if (qsizetype(m_text.size()) < cellMost)
+            m_text.resize(size_t(cellMost));
+        qsizetype used = m_pending.size();
+        for (int c = 0; c < columns; ++c) {
+            const char *end = layout.putRecordText(m_text.data(), m_spans, c + 1);
+            // Three bytes of UTF-8 a character, doubled when quotes; the quotes, the separator.
+            const qsizetype room = 6 * (end - m_text.data()) + 3;
+            if (m_pending.size() < used + room + 2)
+                m_pending.resize(std::max(used + room + 2, 2 * m_pending.size()));
+            char *to = m_pending.data() + used;
+            if (c > 0)
+                *to++ = ';';
+            to = putHeldCell(to, m_text.data(), end);
+            used = to - m_pending.constData();
+        }
+        m_pending[used++] = '\r';
+        m_pending[used++] = '\n';
+        m_pending.truncate(used);
+        if (m_pending.size() > 256 * 1024)
+            flush();
     }
     void commit()
     {
@@ -516,6 +537,26 @@ public:
 
 private:
     explicit CsvWriter(std::unique_ptr<QFileDevice> file) : m_file(std::move(file)) { }
+    // A held cell's Windows-1252 text [text, end) in UTF-8 at `to`, quoted as
+    // csvCell() quotes text. Room for six bytes a byte and two is enough.
+    static char *putHeldCell(char *to, const char *text, const char *end)
+    {
+        const bool quoted = std::any_of(text, end, [](char b) { return b == ';' || b == '"' || b == '\n' || b == '\r'; });
+        if (!quoted)
+            return Cp1252::putUtf8(to, text, end - text);
+        *to++ = '"';
+        for (const char *from = text;;) {
+            const char *quote = std::find(from, end, '"');
+            to = Cp1252::putUtf8(to, from, quote - from);
+            if (quote == end)
+                break;
+            *to++ = '"';
+            *to++ = '"';
+            from = quote + 1;
+        }
+        *to++ = '"';
+        return to;
+    }
     void flush()
     {
         // From the bytes, not the array: a buffered file would keep a share of
@@ -527,6 +568,8 @@ private:
     }
     std::unique_ptr<QFileDevice> m_file; // the target's save file, or a spill file
     QByteArray m_pending; // in UTF-8, as written
+    std::vector<GridRecords::FieldSpan> m_spans; // of the record being written
+    std::vector<char> m_text; // a cell's text, in Windows-1252
 };
 
 // The CSV export of an archive straight from its records: a large archive is
@@ -552,9 +595,17 @@ ScanTally exportCsvHeld(const ExportSetup &setup, CsvWriter &csv, int columns, q
         counts[size_t(run)] += batch.size();
         batch.clear();
     };
+    // Rows go straight from the records when every column is a held one;
+    // otherwise a batch of records is kept for the cells made by code.
+    const bool direct = CsvWriter::allHeld(columnsOnly, columns);
     const RecordFile::PartsScan scan = file.scanParts(
         runs,
         [&](int run, qint64 index, const char *bytes) {
+            if (direct) {
+                writerOf(run).record(columnsOnly, bytes, recordSize, columns);
+                ++counts[size_t(run)];
+                return RecordFile::Step::Next;
+            }
             GridRecords &batch = batches[size_t(run)];
             batch.append(index + 1, QByteArray::fromRawData(bytes, recordSize));
             if (batch.size() >= 4096)
@@ -581,6 +632,9 @@ ScanTally exportXlsxHeld(const ExportSetup &setup, const QString &target, qint64
     const RecordFile file(ProgramFolder::file(setup.archiveName), layoutBytes(setup.layout));
     const int recordSize = file.recordSize();
     const GridRecords columnsOnly(setup.columns, setup.layout);
+    // Rows go straight from the records when every column is a held one;
+    // otherwise a batch of records is kept for the cells made by code.
+    const bool direct = CsvWriter::allHeld(columnsOnly, int(setup.header.size()));
     for (int runs = file.partsFor(file.count());; runs = 1) {
         std::optional<XlsxExport::Writer> book;
         std::vector<std::unique_ptr<XlsxExport::Writer::Part>> parts;
@@ -614,6 +668,18 @@ ScanTally exportXlsxHeld(const ExportSetup &setup, const QString &target, qint64
                     firsts[size_t(run)] = index;
                     if (run > 0)
                         parts[size_t(run - 1)]->startAt(index);
+                }
+                if (direct) {
+                    try {
+                        if (run == 0)
+                            book->record(columnsOnly, bytes, recordSize, 1);
+                        else
+                            parts[size_t(run - 1)]->record(columnsOnly, bytes, recordSize, 1);
+                    } catch (const FileError &) {
+                        throw WriteFailed {};
+                    }
+                    ++counts[size_t(run)];
+                    return RecordFile::Step::Next;
                 }
                 GridRecords &batch = batches[size_t(run)];
                 batch.append(index + 1, QByteArray::fromRawData(bytes, recordSize));

@@ -560,9 +560,16 @@ private slots:
         // the grid, in file order, and nothing left beside the export.
         TempProgramFolder folder;
         QByteArray vehicles;
-        for (int i = 0; i < 1500; ++i)
-            vehicles += vehicleBytes({ { "Marca", i % 3 ? "Fiat" : "Opel;Iveco" }, { "Targa", QString::number(i) },
+        for (int i = 0; i < 1500; ++i) {
+            QByteArray vehicle = vehicleBytes({ { "Marca", i % 3 ? "Fiat" : "Opel;Iveco" },
+                { "Targa", QString::number(i) }, { "Anno", "15/03/2019" },
                 { "Note", QStringLiteral("nota \"%1\" €").arg(i) } });
+            // Now and then a length byte past its field's width: the field
+            // gives no more than the width, as on screen.
+            if (i % 50 == 7)
+                vehicle[204] = char(0xFF);
+            vehicles += vehicle;
+        }
         vehicleArchive().appendAll(vehicles);
         const QString csv = folder.file(QStringLiteral("veicoli.csv"));
         const Run result = run({ "esporta", "veicoli", "-o", csv, "--cartella", folder.path() });

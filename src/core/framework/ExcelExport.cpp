@@ -107,17 +107,15 @@ char *put(char *to, const char (&text)[N])
 // A held column's text written at `to` as GridRecords::text() makes it: each
 // field trimmed, the fields joined by one blank and the whole trimmed; the
 // characters go through `put(to, begin, end)`. Returns the end of what it wrote.
-template <typename Put>
-char *putJoined(char *to, const char *const *fieldStarts, const QList<int> &fields, Put &&putBytes)
+template <typename Field, typename Put>
+char *putJoined(char *to, Field &&field, const QList<int> &fields, Put &&putBytes)
 {
     bool written = false;
     int blanks = 0; // joining blanks not yet written: trimmed if nothing follows
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0 && written)
             ++blanks;
-        const char *field = fieldStarts[fields.at(i)];
-        const char *begin = field + 1;
-        const char *end = begin + quint8(*field);
+        auto [begin, end] = field(fields.at(i));
         while (begin < end && blankByte(uchar(*begin)))
             ++begin;
         while (end > begin && blankByte(uchar(end[-1])))
@@ -130,6 +128,12 @@ char *putJoined(char *to, const char *const *fieldStarts, const QList<int> &fiel
         written = true;
     }
     return to;
+}
+
+// The field of held bytes that starts at `start`: its length byte, then its characters.
+std::pair<const char *, const char *> heldField(const char *start)
+{
+    return { start + 1, start + 1 + quint8(*start) };
 }
 
 // Where each held field of a row starts, and how many bytes they hold at most.
@@ -167,8 +171,31 @@ qsizetype GridRecords::findHeld(int row, std::vector<const char *> &starts) cons
 
 char *GridRecords::putHeldText(char *to, const std::vector<const char *> &starts, int column) const
 {
-    return putJoined(to, starts.data(), m_slots.at(column),
+    return putJoined(to, [&starts](int i) { return heldField(starts[size_t(i)]); }, m_slots.at(column),
         [](char *at, const char *begin, const char *end) { return put(at, begin, end - begin); });
+}
+
+qsizetype GridRecords::recordFields(const char *record, qsizetype size, std::vector<FieldSpan> &spans) const
+{
+    spans.resize(m_fields.size());
+    qsizetype held = 0;
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        // As append() keeps it: no more than the field's width, nor than the record holds.
+        const FieldSlot &field = m_fields[i];
+        const int length = field.offset < size ? std::min<int>(quint8(record[field.offset]), field.width) : 0;
+        const auto kept = std::clamp<qsizetype>(size - field.offset - 1, 0, length);
+        const char *begin = kept > 0 ? record + field.offset + 1 : record;
+        spans[i] = { begin, begin + kept };
+        held += kept;
+    }
+    return held;
+}
+
+char *GridRecords::putRecordText(char *to, const std::vector<FieldSpan> &spans, int column) const
+{
+    return putJoined(
+        to, [&spans](int i) { return std::pair { spans[size_t(i)].begin, spans[size_t(i)].end }; },
+        m_slots.at(column), [](char *at, const char *begin, const char *end) { return put(at, begin, end - begin); });
 }
 
 GridRecords GridRecords::sameColumns() const
@@ -346,7 +373,8 @@ void appendGridRow(QByteArray &out, RowScratch &scratch, const GridRecords &rows
             continue;
         }
         to = put(to, kCellOpen);
-        to = putJoined(to, scratch.fields.data(), *fields, putEscaped);
+        to = putJoined(
+            to, [&scratch](int i) { return heldField(scratch.fields[size_t(i)]); }, *fields, putEscaped);
         to = put(to, kCellClose);
     }
     to = put(to, "</tr>");

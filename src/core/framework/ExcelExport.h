@@ -96,6 +96,18 @@ public:
     char *putHeldText(char *to, const std::vector<const char *> &starts, int column) const;
     const QString &key(int row) const { return m_rows.at(size_t(row)).key; }
 
+    // The same fields read in place from a record as the archive holds it
+    // (`size` bytes), without keeping it: where each field's characters begin
+    // and end, as far as append() would keep them. Returns how many bytes the
+    // fields hold.
+    struct FieldSpan {
+        const char *begin = nullptr;
+        const char *end = nullptr;
+    };
+    qsizetype recordFields(const char *record, qsizetype size, std::vector<FieldSpan> &spans) const;
+    // putHeldText() from the fields of a record read in place.
+    char *putRecordText(char *to, const std::vector<FieldSpan> &spans, int column) const;
+
     // No rows, the same columns.
     GridRecords sameColumns() const;
     // Moves the rows of `other`, made for the same columns, after these; the

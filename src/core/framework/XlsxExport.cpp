@@ -534,6 +534,19 @@ public:
         }
     }
 
+    void record(const GridRecords &layout, const char *bytes, qsizetype size, int firstColumn)
+    {
+        startRow();
+        const qsizetype heldBytes = layout.recordFields(bytes, size, m_spans);
+        // A column's text is its fields and the blanks that join them.
+        m_scratch.resize(size_t(heldBytes) + m_spans.size() + 1);
+        for (qsizetype c = 0; c < m_columns.size(); ++c) {
+            const char *textEnd = layout.putRecordText(m_scratch.data(), m_spans, int(c) + firstColumn);
+            heldCell(m_markup, c, m_columns.at(c).kind, m_scratch.data(), textEnd - m_scratch.data());
+        }
+        endRow();
+    }
+
 private:
     void startRow()
     {
@@ -553,6 +566,7 @@ private:
     RowMarkup m_markup;
     qint64 m_nextRow;
     std::vector<char> m_scratch;
+    std::vector<GridRecords::FieldSpan> m_spans;
 };
 
 // ---- the zip around it ----------------------------------------------------------
@@ -859,6 +873,11 @@ void Writer::Part::rows(const GridRecords &rows, int firstColumn, qsizetype begi
     d->rows->rows(rows, firstColumn, begin, end);
 }
 
+void Writer::Part::record(const GridRecords &layout, const char *bytes, qsizetype size, int firstColumn)
+{
+    d->rows->record(layout, bytes, size, firstColumn);
+}
+
 qint64 Writer::Part::nextRow() const { return d->rows->nextRow() - 2; }
 
 void Writer::Part::startAt(qint64 firstRow) { d->rows->setNextRow(firstRow + 2); }
@@ -921,6 +940,11 @@ void Writer::row(const QStringList &cells) { d->rows->row(cells); }
 void Writer::rows(const GridRecords &rows, int firstColumn, qsizetype begin, qsizetype end)
 {
     d->rows->rows(rows, firstColumn, begin, end);
+}
+
+void Writer::record(const GridRecords &layout, const char *bytes, qsizetype size, int firstColumn)
+{
+    d->rows->record(layout, bytes, size, firstColumn);
 }
 
 std::unique_ptr<Writer::Part> Writer::part(qint64 firstRow) const

@@ -67,6 +67,10 @@ public:
     // Rows [begin, end) of `rows`, columns `firstColumn` onwards: a cell the
     // records hold is typed from its bytes, the same as row() types its text.
     void rows(const GridRecords &rows, int firstColumn, qsizetype begin = 0, qsizetype end = -1);
+    // One row straight from a record as the archive holds it, read in place
+    // with the columns of `layout`, each of which from `firstColumn` on must be
+    // held by the records (GridRecords::heldColumn()).
+    void record(const GridRecords &layout, const char *bytes, qsizetype size, int firstColumn);
 
     // Rows written on another thread, starting at data row `firstRow` (0 = the
     // row under the header); taken into the sheet with take().
@@ -77,6 +81,7 @@ public:
         Q_DISABLE_COPY_MOVE(Part)
         void row(const QStringList &cells);
         void rows(const GridRecords &rows, int firstColumn, qsizetype begin = 0, qsizetype end = -1);
+        void record(const GridRecords &layout, const char *bytes, qsizetype size, int firstColumn);
         // The data row the next row goes to.
         qint64 nextRow() const;
         // Moves the part's first row; only before any row is written.
