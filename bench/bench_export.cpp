@@ -11,21 +11,19 @@
 // Measured on a Release build (2 cores, nothing else running), peak resident
 // memory of the command line:
 //       trips  file   archive   written   time (ms)  peak (MB)
-//     100 000  csv     338 MB     11 MB          84       15.6   (2,8x floor)
-//     100 000  xls     338 MB     80 MB         158       14.2   (1,9x floor)
-//     100 000  xlsx    338 MB      7 MB         210       21.2   (7,8x floor)
-//   1 000 000  csv    3378 MB    114 MB         717       15.6   (2,8x floor)
-//   1 000 000  xls    3378 MB    802 MB        1155       14.2   (1,4x floor)
-//   1 000 000  xlsx   3378 MB     69 MB        1836       21.0   (8,4x floor)
+//     100 000  csv     338 MB     11 MB          47       14.9   (2,0x floor)
+//     100 000  xls     338 MB     80 MB         105       14.4   (1,7x floor)
+//     100 000  xlsx    338 MB      7 MB          89       19.3   (4,4x floor)
 // (when every cell went through text, 100 000 trips took about 400 ms to CSV
 // and 5300 ms to .xls; holding every row, the export peaked at about 206 MB
 // for 100 000 trips and 1.5 GB for 1.27 million records. Through
 // libxlsxwriter, deflating its 44 MB sheet at zlib's default level in one
-// pass, the .xlsx took 1400-1770 ms for 100 000 trips and 15 s for a million.)
-// The .xlsx time is mostly deflate: even at its fastest level zlib packs the
-// 44 MB of sheet markup at about 250 MB/s a core, work the floor (reading the
-// archive, writing the 7 MB packed) does not count. Written stored instead,
-// the same export took 142 ms (3,2x floor) for a 44 MB file.
+// pass, the .xlsx took 1400-1770 ms for 100 000 trips and 15 s for a million;
+// at zlib's fastest level on both cores about 210 ms.)
+// What the .xlsx spends beyond its floor is mostly deflate: 44 MB of sheet
+// markup packed into 7 MB, work the floor (reading the archive, writing the
+// packed bytes) does not count. Written stored, the same export took 142 ms
+// (3,2x floor) for a 44 MB file.
 #include "BenchSupport.h"
 
 #include "framework/ExcelExport.h"

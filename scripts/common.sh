@@ -5,7 +5,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 BUILD_PACKAGES=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev
-  qt6-translations-l10n libgl-dev zlib1g-dev libzip-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  qt6-translations-l10n libgl-dev zlib1g-dev libisal-dev libzip-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-dejavu-core fonts-liberation2)
 # The benches are built (not run) with the tests, so they keep compiling; the
 # summary bench compares with SQLite and the start-up bench watches an X server.

@@ -11,6 +11,8 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -409,20 +411,23 @@ struct Stretch {
 
 // Markup deflated into a file: the rows are kept as text until about a
 // megabyte is due, then packed. A stretch ends byte-aligned with every block
-// complete (a sync flush) and the next starts with an empty window, so
+// complete and nothing after it looking back into it (a full flush), so
 // stretches packed on different threads follow each other in one stream.
+// ISA-L's fastest level packs the markup about four times as fast as zlib's
+// and a little smaller: packing is most of the export's work.
 class Deflater
 {
 public:
-    explicit Deflater(QFileDevice &sink) : m_sink(sink)
+    explicit Deflater(QFileDevice &sink) : m_sink(sink), m_levelBuffer(ISAL_DEF_LVL1_DEFAULT)
     {
-        // Raw deflate at the fastest level: the sheet is markup that packs well
-        // even so, and packing is most of the export's work.
-        if (deflateInit2(&m_stream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            throw FileError("deflate not started");
+        isal_deflate_init(&m_stream);
+        m_stream.level = 1;
+        m_stream.level_buf = m_levelBuffer.data();
+        m_stream.level_buf_size = uint32_t(m_levelBuffer.size());
+        m_stream.gzip_flag = IGZIP_DEFLATE;
         m_text.reserve(kBatch + (1 << 16));
+        m_packed.resize(kBatch + kBatch / 8 + (1 << 16));
     }
-    ~Deflater() { deflateEnd(&m_stream); }
     Q_DISABLE_COPY_MOVE(Deflater)
 
     std::string &text() { return m_text; }
@@ -430,56 +435,55 @@ public:
     void packIfDue()
     {
         if (m_text.size() >= kBatch)
-            pack(Z_NO_FLUSH);
+            pack(NO_FLUSH, false);
     }
     // Ends the stretch: everything given is in the file, byte-aligned, and
     // the next text starts a stretch of its own. An empty stretch writes nothing.
     Stretch endStretch()
     {
-        if (!m_text.empty() || m_stretch.text > 0) {
-            pack(Z_SYNC_FLUSH);
-            deflateReset(&m_stream);
-        }
+        if (!m_text.empty() || m_stretch.text > 0)
+            pack(FULL_FLUSH, false);
         return std::exchange(m_stretch, Stretch {});
     }
     // Ends the stream with its final block.
     Stretch finish()
     {
-        pack(Z_FINISH);
+        pack(FULL_FLUSH, true);
         return std::exchange(m_stretch, Stretch {});
     }
-    // The text given since the stretch began.
-    quint64 stretchText() const { return m_stretch.text + m_text.size(); }
 
 private:
     static constexpr size_t kBatch = 1 << 20;
 
-    void pack(int flush)
+    void pack(uint16_t flush, bool last)
     {
-        m_stretch.crc = crc32_z(m_stretch.crc, reinterpret_cast<const Bytef *>(m_text.data()), m_text.size());
+        m_stretch.crc = crc32_gzip_refl(uint32_t(m_stretch.crc), reinterpret_cast<const uint8_t *>(m_text.data()), m_text.size());
         m_stretch.text += m_text.size();
-        m_stream.next_in = reinterpret_cast<Bytef *>(m_text.data());
-        m_stream.avail_in = uInt(m_text.size());
-        const size_t room = deflateBound(&m_stream, uLong(m_text.size())) + 64;
-        if (m_packed.size() < room)
-            m_packed.resize(room);
-        int status = Z_OK;
-        do {
-            m_stream.next_out = reinterpret_cast<Bytef *>(m_packed.data());
-            m_stream.avail_out = uInt(m_packed.size());
-            status = deflate(&m_stream, flush);
-            if (status == Z_STREAM_ERROR)
+        m_stream.next_in = reinterpret_cast<uint8_t *>(m_text.data());
+        m_stream.avail_in = uint32_t(m_text.size());
+        m_stream.flush = flush;
+        m_stream.end_of_stream = last ? 1 : 0;
+        for (;;) {
+            m_stream.next_out = reinterpret_cast<uint8_t *>(m_packed.data());
+            m_stream.avail_out = uint32_t(m_packed.size());
+            if (isal_deflate(&m_stream) != COMP_OK)
                 throw FileError("deflate failed");
             const auto made = qint64(m_packed.size() - m_stream.avail_out);
             if (made > 0 && m_sink.write(m_packed.data(), made) != made)
                 throw FileError(m_sink.errorString().toStdString());
             m_stretch.packed += quint64(made);
-        } while (m_stream.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+            // Done when the input is taken and the output had room to spare
+            // (so a flush is all out); the last pack when the stream has ended.
+            if (last ? m_stream.internal_state.state == ZSTATE_END
+                     : m_stream.avail_in == 0 && m_stream.avail_out > 0)
+                break;
+        }
         m_text.clear();
     }
 
     QFileDevice &m_sink;
-    z_stream m_stream {};
+    std::vector<uint8_t> m_levelBuffer;
+    isal_zstream m_stream {};
     std::string m_text;
     std::vector<char> m_packed;
     Stretch m_stretch;
