@@ -1,4 +1,4 @@
-// Peak memory and time of `tornevo-cli esporta viaggi` on generated trip logs,
+// Peak memory and best time of three of `tornevo-cli esporta viaggi` on generated trip logs,
 // to CSV, to .xls and to .xlsx: the export streams its rows, so the peak should
 // stay flat (well under 64 MB) however large the archive. Each line ends with
 // how many times its floor the export took: one read of the archive plus
@@ -43,6 +43,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -157,9 +158,19 @@ int main(int argc, char *argv[])
         const double readFloor = Bench::Floor::readMs(archive, 3);
         for (const char *extension : { "csv", "xls", "xlsx" }) {
             const QString target = folder.filePath(QStringLiteral("viaggi.") + QLatin1String(extension));
-            const Outcome run = runMeasured(QCoreApplication::applicationFilePath(),
-                { QStringLiteral(TORNEVO_CLI), QStringLiteral("esporta"), QStringLiteral("viaggi"),
-                    QStringLiteral("-o"), target, QStringLiteral("--cartella"), folder.path() });
+            // Best of three, as the floor: the page cache makes single runs vary.
+            const auto exportOnce = [&] {
+                return runMeasured(QCoreApplication::applicationFilePath(),
+                    { QStringLiteral(TORNEVO_CLI), QStringLiteral("esporta"), QStringLiteral("viaggi"),
+                        QStringLiteral("-o"), target, QStringLiteral("--cartella"), folder.path() });
+            };
+            Outcome run = exportOnce();
+            for (int attempt = 1; attempt < 3 && run.status == 0; ++attempt) {
+                const Outcome again = exportOnce();
+                run.status = again.status;
+                run.ms = std::min(run.ms, again.ms);
+                run.peakKb = std::max(run.peakKb, again.peakKb);
+            }
             const qint64 bytes = QFileInfo(target).size();
             const double floor = readFloor + Bench::Floor::writeMs(target, bytes, 3);
             std::printf("%10d  %6s  %7.0f MB  %7.1f MB  %12.0f  %10.1f%s%s\n", count, extension,

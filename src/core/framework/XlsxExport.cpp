@@ -856,13 +856,17 @@ class Writer::Part::Private
 {
 public:
     Private(const QString &target, const QList<Column> &columns, const QList<QByteArray> &letters, qint64 firstRow)
-        : spill(QFileInfo(target).absoluteDir().filePath(QStringLiteral(".tornevo-esporta-XXXXXX")))
+        : columns(columns), letters(letters),
+          spill(QFileInfo(target).absoluteDir().filePath(QStringLiteral(".tornevo-esporta-XXXXXX")))
     {
         if (!spill.open())
             throw FileError(spill.errorString().toStdString());
-        rows.emplace(spill, columns, letters, firstRow);
+        rows.emplace(spill, this->columns, this->letters, firstRow);
     }
 
+    // The part's own copies: it may be filled while the writer changes.
+    const QList<Column> columns;
+    const QList<QByteArray> letters;
     QTemporaryFile spill;
     std::optional<SheetRows> rows;
 };
