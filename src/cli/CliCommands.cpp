@@ -861,6 +861,12 @@ int exportArchive(const Arguments &args, const Output &output)
         output.error(QStringLiteral("impossibile scrivere il file \"%1\".").arg(target));
         return Unreadable;
     }
+    catch (const XlsxExport::TooManyRows &) {
+        output.error(QStringLiteral("il file \"%1\" non è stato scritto: un foglio di Excel contiene al massimo "
+                                    "1.048.575 schede oltre all'intestazione. Esportare l'archivio in CSV.")
+                         .arg(target));
+        return Unreadable;
+    }
     output.unreadable(tally, archive);
     output.out(QStringLiteral("Esportate %1 schede in %2.\n").arg(written).arg(QFileInfo(target).absoluteFilePath()));
     return Done;

@@ -555,7 +555,7 @@ private:
     void startRow()
     {
         if (m_nextRow > kMaxRows)
-            throw FileError("too many rows for a sheet");
+            throw TooManyRows();
         m_markup.begin(m_deflater.text(), m_nextRow);
     }
     void endRow()

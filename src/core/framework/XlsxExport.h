@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 // The export grids as an .xlsx workbook with typed cells: numbers as numbers,
 // amounts with the euro format, dates as dates, everything else as text. One
@@ -49,6 +50,14 @@ inline constexpr const char *kWholeFormat = "0";
 
 // The most rows a sheet holds, the header's included.
 inline constexpr qint64 kMaxRows = 1048576;
+
+// Thrown by a writer given more rows than a sheet holds: not a failure of the
+// file, which is left as it was, but of what was asked of it.
+class TooManyRows : public std::runtime_error
+{
+public:
+    TooManyRows() : std::runtime_error("more rows than a sheet holds") { }
+};
 
 // Writes the workbook a row at a time, holding only the rows not yet packed:
 // the sheet is deflated as it goes into a file aside, which replaces `path`

@@ -267,6 +267,12 @@ void ExportWindow::exportGrid(Format format)
             QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                            "Accertarsi che il file di Excel non sia già aperto."));
         return;
+    } catch (const XlsxExport::TooManyRows &) {
+        Messages::plain(this,
+            QStringLiteral("Attenzione: un foglio di Excel contiene al massimo 1.048.575 schede oltre "
+                           "all'intestazione e l'archivio ne ha di più: i dati non sono stati esportati in formato "
+                           ".xlsx."));
+        return;
     }
     switch (Messages::questionWithFolder(this, exportedMessage(path))) {
     case Messages::FileAnswer::OpenFile:

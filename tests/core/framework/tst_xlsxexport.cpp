@@ -454,6 +454,39 @@ private slots:
                                                                                                : QStringList { QStringLiteral("Viaggi.xlsx") });
     }
 
+    // A sheet holds Excel's rows and not one more: rows up to the last are
+    // written, the next one is refused and the previous file stays as it was.
+    void sheetHoldsExcelsRowsAndNoMore()
+    {
+        TempProgramFolder folder;
+        const QString path = folder.file(QStringLiteral("Viaggi.xlsx"));
+        const QList<XlsxExport::Column> columns { { QStringLiteral("Luogo"), 200, CellKind::Text } };
+        {
+            XlsxExport::Writer writer(path, QStringLiteral("Prova"), columns);
+            // The data rows before the last two are left empty.
+            const auto part = writer.part(XlsxExport::kMaxRows - 3);
+            part->row({ QStringLiteral("penultima") });
+            part->row({ QStringLiteral("ultima") });
+            writer.take(*part);
+            writer.commit();
+        }
+        const XlsxReadBack book(path);
+        QVERIFY2(book.ok(), qPrintable(book.error()));
+        QCOMPARE(book.rowCount(), int(XlsxExport::kMaxRows));
+        QCOMPARE(book.cell(int(XlsxExport::kMaxRows) - 1, 0).value, QStringLiteral("ultima"));
+        QCOMPARE(book.autoFilter(), QStringLiteral("A1:A1048576"));
+
+        const QByteArray before = readFileBytes(path);
+        {
+            XlsxExport::Writer writer(path, QStringLiteral("Prova"), columns);
+            const auto part = writer.part(XlsxExport::kMaxRows - 2);
+            part->row({ QStringLiteral("ultima") });
+            QVERIFY_THROWS_EXCEPTION(XlsxExport::TooManyRows, part->row({ QStringLiteral("una di troppo") }));
+        }
+        QCOMPARE(readFileBytes(path), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Viaggi.xlsx") });
+    }
+
     // A link to a file is written through: the link stays, the file it names
     // gets the workbook.
     void writesThroughALink()
