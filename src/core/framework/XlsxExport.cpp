@@ -242,7 +242,9 @@ public:
     void number(qsizetype column, double value, int style)
     {
         open(column, style);
-        char digits[64];
+        // Room for any figure a field holds written out in full: a field has
+        // at most 255 characters, so its number at most 255 digits either side.
+        char digits[560];
         const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
         if (error != std::errc {})
             throw FileError("number not written");
