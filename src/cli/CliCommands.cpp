@@ -572,11 +572,63 @@ private:
     std::vector<char> m_text; // a cell's text, in Windows-1252
 };
 
+// What a scan in runs handed to an export: the scan, and for each run how many
+// rows it gave and the index of its first record (-1 for none).
+struct RunRows {
+    RecordFile::PartsScan scan;
+    std::vector<qint64> counts;
+    std::vector<qint64> firsts;
+};
+
+// Reads the archive of an export in `runs` runs side by side and hands each
+// run's rows over on the run's own thread, in file order within the run:
+// `start(run, index)` before its first row, then every record straight to
+// `record(run, layout, bytes)` when the records hold every exported column,
+// otherwise batches of kept records to `batch(run, rows)`.
+template <typename Start, typename Record, typename Batch>
+RunRows scanRows(const RecordFile &file, const ExportSetup &setup, int runs, Start &&start, Record &&record,
+    Batch &&batch)
+{
+    const int recordSize = file.recordSize();
+    const GridRecords layout(setup.columns, setup.layout);
+    const bool direct = CsvWriter::allHeld(layout, int(setup.header.size()));
+    std::vector<GridRecords> batches(size_t(runs), layout.sameColumns());
+    RunRows out;
+    out.counts.assign(size_t(runs), 0);
+    out.firsts.assign(size_t(runs), -1);
+    auto send = [&](int run) {
+        GridRecords &rows = batches[size_t(run)];
+        batch(run, rows);
+        out.counts[size_t(run)] += rows.size();
+        rows.clear();
+    };
+    out.scan = file.scanParts(
+        runs,
+        [&](int run, qint64 index, const char *bytes) {
+            if (out.firsts[size_t(run)] < 0) {
+                out.firsts[size_t(run)] = index;
+                start(run, index);
+            }
+            if (direct) {
+                record(run, layout, bytes);
+                ++out.counts[size_t(run)];
+                return RecordFile::Step::Next;
+            }
+            GridRecords &rows = batches[size_t(run)];
+            rows.append(index + 1, QByteArray::fromRawData(bytes, recordSize));
+            if (rows.size() >= 4096)
+                send(run);
+            return RecordFile::Step::Next;
+        },
+        [&](int run) { send(run); });
+    return out;
+}
+
 // The CSV export of an archive straight from its records: a large archive is
 // read in runs on every core, each run's rows written by a writer of its own
-// (the first run's into `csv`, the others' into spill files) a batch at a time,
-// and the spill files joined to `csv` in run order. Memory stays one batch and
-// one write buffer per run.
+// (the first run's into `csv`, the others' into spill files), and the spill
+// files joined to `csv` in run order. Memory stays one batch and one write
+// buffer per run.
 ScanTally exportCsvHeld(const ExportSetup &setup, CsvWriter &csv, int columns, qint64 &written, const QString &target)
 {
     const RecordFile file(ProgramFolder::file(setup.archiveName), layoutBytes(setup.layout));
@@ -585,40 +637,19 @@ ScanTally exportCsvHeld(const ExportSetup &setup, CsvWriter &csv, int columns, q
     std::vector<std::unique_ptr<CsvWriter>> spills;
     for (int run = 1; run < runs; ++run)
         spills.push_back(CsvWriter::spill(target));
-    const GridRecords columnsOnly(setup.columns, setup.layout);
-    std::vector<GridRecords> batches(size_t(runs), columnsOnly.sameColumns());
-    std::vector<qint64> counts(size_t(runs), 0);
     auto writerOf = [&](int run) -> CsvWriter & { return run == 0 ? csv : *spills[size_t(run - 1)]; };
-    auto send = [&](int run) {
-        GridRecords &batch = batches[size_t(run)];
-        writerOf(run).rows(batch, columns);
-        counts[size_t(run)] += batch.size();
-        batch.clear();
-    };
-    // Rows go straight from the records when every column is a held one;
-    // otherwise a batch of records is kept for the cells made by code.
-    const bool direct = CsvWriter::allHeld(columnsOnly, columns);
-    const RecordFile::PartsScan scan = file.scanParts(
-        runs,
-        [&](int run, qint64 index, const char *bytes) {
-            if (direct) {
-                writerOf(run).record(columnsOnly, bytes, recordSize, columns);
-                ++counts[size_t(run)];
-                return RecordFile::Step::Next;
-            }
-            GridRecords &batch = batches[size_t(run)];
-            batch.append(index + 1, QByteArray::fromRawData(bytes, recordSize));
-            if (batch.size() >= 4096)
-                send(run);
-            return RecordFile::Step::Next;
+    const RunRows rows = scanRows(
+        file, setup, runs, [](int, qint64) {},
+        [&](int run, const GridRecords &layout, const char *bytes) {
+            writerOf(run).record(layout, bytes, recordSize, columns);
         },
-        [&](int run) { send(run); });
-    for (int run = 0; run < scan.parts; ++run) {
+        [&](int run, const GridRecords &batch) { writerOf(run).rows(batch, columns); });
+    for (int run = 0; run < rows.scan.parts; ++run) {
         if (run > 0)
             csv.take(*spills[size_t(run - 1)]);
-        written += counts[size_t(run)];
+        written += rows.counts[size_t(run)];
     }
-    return scan.tally;
+    return rows.scan.tally;
 }
 
 // The .xlsx export of an archive straight from its records: a large archive is
@@ -631,80 +662,60 @@ ScanTally exportXlsxHeld(const ExportSetup &setup, const QString &target, qint64
 {
     const RecordFile file(ProgramFolder::file(setup.archiveName), layoutBytes(setup.layout));
     const int recordSize = file.recordSize();
-    const GridRecords columnsOnly(setup.columns, setup.layout);
-    // Rows go straight from the records when every column is a held one;
-    // otherwise a batch of records is kept for the cells made by code.
-    const bool direct = CsvWriter::allHeld(columnsOnly, int(setup.header.size()));
+    // A failure of the file is the command's own error; more rows than a
+    // sheet holds goes on as it is.
+    auto writing = [](auto &&write) {
+        try {
+            write();
+        } catch (const FileError &) {
+            throw WriteFailed {};
+        }
+    };
     for (int runs = file.partsFor(file.count());; runs = 1) {
         std::optional<XlsxExport::Writer> book;
         std::vector<std::unique_ptr<XlsxExport::Writer::Part>> parts;
-        try {
+        writing([&] {
             book.emplace(target, setup.sheetName, XlsxExport::columns(setup));
             for (int run = 1; run < runs; ++run)
                 parts.push_back(book->part(0));
-        } catch (const FileError &) {
-            throw WriteFailed {};
-        }
-        std::vector<GridRecords> batches(size_t(runs), columnsOnly.sameColumns());
-        std::vector<qint64> counts(size_t(runs), 0);
-        std::vector<qint64> firsts(size_t(runs), -1);
-        auto send = [&](int run) {
-            GridRecords &batch = batches[size_t(run)];
-            try {
-                if (run == 0)
-                    book->rows(batch, 1);
-                else
-                    parts[size_t(run - 1)]->rows(batch, 1);
-            } catch (const FileError &) {
-                throw WriteFailed {};
-            }
-            counts[size_t(run)] += batch.size();
-            batch.clear();
-        };
-        const RecordFile::PartsScan scan = file.scanParts(
-            runs,
-            [&](int run, qint64 index, const char *bytes) {
-                if (firsts[size_t(run)] < 0) {
-                    firsts[size_t(run)] = index;
-                    if (run > 0)
-                        parts[size_t(run - 1)]->startAt(index);
-                }
-                if (direct) {
-                    try {
-                        if (run == 0)
-                            book->record(columnsOnly, bytes, recordSize, 1);
-                        else
-                            parts[size_t(run - 1)]->record(columnsOnly, bytes, recordSize, 1);
-                    } catch (const FileError &) {
-                        throw WriteFailed {};
-                    }
-                    ++counts[size_t(run)];
-                    return RecordFile::Step::Next;
-                }
-                GridRecords &batch = batches[size_t(run)];
-                batch.append(index + 1, QByteArray::fromRawData(bytes, recordSize));
-                if (batch.size() >= 4096)
-                    send(run);
-                return RecordFile::Step::Next;
+        });
+        const RunRows rows = scanRows(
+            file, setup, runs,
+            [&](int run, qint64 index) {
+                if (run > 0)
+                    parts[size_t(run - 1)]->startAt(index);
             },
-            [&](int run) { send(run); });
-        qint64 rows = counts[0];
+            [&](int run, const GridRecords &layout, const char *bytes) {
+                writing([&] {
+                    if (run == 0)
+                        book->record(layout, bytes, recordSize, 1);
+                    else
+                        parts[size_t(run - 1)]->record(layout, bytes, recordSize, 1);
+                });
+            },
+            [&](int run, const GridRecords &batch) {
+                writing([&] {
+                    if (run == 0)
+                        book->rows(batch, 1);
+                    else
+                        parts[size_t(run - 1)]->rows(batch, 1);
+                });
+            });
+        qint64 total = rows.counts[0];
         bool inOrder = true;
-        for (int run = 1; run < scan.parts; ++run) {
-            inOrder = inOrder && (counts[size_t(run)] == 0 || firsts[size_t(run)] == rows);
-            rows += counts[size_t(run)];
+        for (int run = 1; run < rows.scan.parts; ++run) {
+            inOrder = inOrder && (rows.counts[size_t(run)] == 0 || rows.firsts[size_t(run)] == total);
+            total += rows.counts[size_t(run)];
         }
         if (!inOrder)
             continue;
-        try {
-            for (int run = 1; run < scan.parts; ++run)
+        writing([&] {
+            for (int run = 1; run < rows.scan.parts; ++run)
                 book->take(*parts[size_t(run - 1)]);
             book->commit();
-        } catch (const FileError &) {
-            throw WriteFailed {};
-        }
-        written = rows;
-        return scan.tally;
+        });
+        written = total;
+        return rows.scan.tally;
     }
 }
 
