@@ -20,6 +20,7 @@
 #include "framework/RecordFile.h"
 #include "framework/ScanTally.h"
 #include "framework/Settings.h"
+#include "framework/SpillFile.h"
 #include "framework/Text.h"
 #include "framework/XlsxExport.h"
 #include "scheduler/SchedaScadenza.h"
@@ -35,7 +36,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <condition_variable>
@@ -411,29 +411,21 @@ public:
     // writer does.
     static std::unique_ptr<CsvWriter> spill(const QString &target)
     {
-        auto file = std::make_unique<QTemporaryFile>(
-            QFileInfo(target).absoluteDir().filePath(QStringLiteral(".tornevo-esporta-XXXXXX")));
-        if (!file->open())
+        try {
+            return std::unique_ptr<CsvWriter>(new CsvWriter(SpillFile::beside(target)));
+        } catch (const FileError &) {
             throw WriteFailed {};
-        return std::unique_ptr<CsvWriter>(new CsvWriter(std::move(file)));
+        }
     }
     // Appends the rows `other` wrote after these.
     void take(CsvWriter &other)
     {
         flush();
         other.flush();
-        QFileDevice &from = *other.m_file;
-        if (!from.seek(0))
+        try {
+            SpillFile::append(*m_file, *other.m_file);
+        } catch (const FileError &) {
             throw WriteFailed {};
-        QByteArray block(1 << 20, Qt::Uninitialized);
-        for (;;) {
-            const qint64 n = from.read(block.data(), block.size());
-            if (n < 0)
-                throw WriteFailed {};
-            if (n == 0)
-                break;
-            if (m_file->write(block.constData(), n) != n)
-                throw WriteFailed {};
         }
     }
     void row(const QStringList &cells)
@@ -490,17 +482,9 @@ public:
                 flush();
         }
     }
-    // Whether every column of the export, from the grid's second on, is held
-    // by the records, so rows can be written straight from them (record()).
-    static bool allHeld(const GridRecords &layout, int columns)
-    {
-        for (int c = 0; c < columns; ++c)
-            if (!layout.heldColumn(c + 1))
-                return false;
-        return true;
-    }
     // One row straight from a record as the archive holds it, its fields read
-    // in place as GridRecords keeps them; every column must be held (allHeld()).
+    // in place as GridRecords keeps them; every column must be held
+    // (GridRecords::holdsColumns()).
     void record(const GridRecords &layout, const char *bytes, qsizetype size, int columns)
     {
         const qsizetype heldBytes = layout.recordFields(bytes, size, m_spans);
@@ -572,6 +556,19 @@ private:
     std::vector<char> m_text; // a cell's text, in Windows-1252
 };
 
+// Runs `write`, which writes the export's file: a failure of that file is the
+// command's own write error, told apart from an archive that cannot be read.
+// More rows than a sheet holds goes on as it is.
+template <typename Write>
+void writing(Write &&write)
+{
+    try {
+        write();
+    } catch (const FileError &) {
+        throw WriteFailed {};
+    }
+}
+
 // What a scan in runs handed to an export: the scan, and for each run how many
 // rows it gave and the index of its first record (-1 for none).
 struct RunRows {
@@ -591,7 +588,7 @@ RunRows scanRows(const RecordFile &file, const ExportSetup &setup, int runs, Sta
 {
     const int recordSize = file.recordSize();
     const GridRecords layout(setup.columns, setup.layout);
-    const bool direct = CsvWriter::allHeld(layout, int(setup.header.size()));
+    const bool direct = layout.holdsColumns(1, int(setup.header.size()));
     std::vector<GridRecords> batches(size_t(runs), layout.sameColumns());
     RunRows out;
     out.counts.assign(size_t(runs), 0);
@@ -662,15 +659,6 @@ ScanTally exportXlsxHeld(const ExportSetup &setup, const QString &target, qint64
 {
     const RecordFile file(ProgramFolder::file(setup.archiveName), layoutBytes(setup.layout));
     const int recordSize = file.recordSize();
-    // A failure of the file is the command's own error; more rows than a
-    // sheet holds goes on as it is.
-    auto writing = [](auto &&write) {
-        try {
-            write();
-        } catch (const FileError &) {
-            throw WriteFailed {};
-        }
-    };
     for (int runs = file.partsFor(file.count());; runs = 1) {
         std::optional<XlsxExport::Writer> book;
         std::vector<std::unique_ptr<XlsxExport::Writer::Part>> parts;
@@ -798,58 +786,27 @@ int exportArchive(const Arguments &args, const Output &output)
             // The window's typed workbook: same columns, kinds and widths.
             if (source->yearly) {
                 std::optional<XlsxExport::Writer> book;
-                try {
-                    book.emplace(target, setup.sheetName, XlsxExport::columns(setup));
-                } catch (const FileError &) {
-                    throw WriteFailed {};
-                }
+                writing([&] { book.emplace(target, setup.sheetName, XlsxExport::columns(setup)); });
                 tally = exportRows(*source, year, [&](const QStringList &cells) {
-                    try {
-                        book->row(cells);
-                    } catch (const FileError &) {
-                        throw WriteFailed {};
-                    }
+                    writing([&] { book->row(cells); });
                     ++written;
                 });
-                try {
-                    book->commit();
-                } catch (const FileError &) {
-                    throw WriteFailed {};
-                }
+                writing([&] { book->commit(); });
             } else {
                 tally = exportXlsxHeld(setup, target, written);
             }
         } else if (target.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)) {
             std::optional<ExcelExport::Writer> sheet;
-            try {
-                sheet.emplace(target, setup.sheetName, setup.header);
-            } catch (const FileError &) {
-                throw WriteFailed {};
-            }
+            writing([&] { sheet.emplace(target, setup.sheetName, setup.header); });
             tally = source->yearly ? exportRows(*source, year,
                                          [&](const QStringList &cells) {
-                                             try {
-                                                 sheet->row(cells);
-                                             } catch (const FileError &) {
-                                                 throw WriteFailed {};
-                                             }
+                                             writing([&] { sheet->row(cells); });
                                              ++written;
                                          })
                                    : exportHeld(
-                                         setup,
-                                         [&](const GridRecords &batch) {
-                                             try {
-                                                 sheet->rows(batch, 1);
-                                             } catch (const FileError &) {
-                                                 throw WriteFailed {};
-                                             }
-                                         },
+                                         setup, [&](const GridRecords &batch) { writing([&] { sheet->rows(batch, 1); }); },
                                          written);
-            try {
-                sheet->commit();
-            } catch (const FileError &) {
-                throw WriteFailed {};
-            }
+            writing([&] { sheet->commit(); });
         } else {
             QStringList header;
             for (const HeaderCell &cell : setup.header)

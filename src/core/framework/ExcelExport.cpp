@@ -28,14 +28,22 @@ GridRecords::GridRecords(const QList<GridColumn> &columns, std::span<const Field
     }
 }
 
+namespace {
+
+// How many characters of `field` a record of `size` bytes gives: no more than
+// its length byte says nor than its width, and a field cut short by the
+// record's end keeps what the record holds.
+int keptBytes(const FieldSlot &field, const char *record, qsizetype size)
+{
+    const int length = field.offset < size ? std::min<int>(quint8(record[field.offset]), field.width) : 0;
+    return int(std::clamp<qsizetype>(size - field.offset - 1, 0, length));
+}
+
+} // namespace
+
 void GridRecords::append(qint64 number, const QByteArray &record, const QString &key)
 {
-    // A field cut short by the record's end keeps what the record holds.
-    auto heldBytes = [&record](const FieldSlot &field) {
-        const int length
-            = field.offset < record.size() ? std::min<int>(quint8(record.at(field.offset)), field.width) : 0;
-        return int(std::clamp<qsizetype>(record.size() - field.offset - 1, 0, length));
-    };
+    auto heldBytes = [&record](const FieldSlot &field) { return keptBytes(field, record.constData(), record.size()); };
     qsizetype size = 0;
     for (const FieldSlot &field : m_fields)
         size += 1 + heldBytes(field);
@@ -163,6 +171,14 @@ const QList<int> *GridRecords::heldColumn(int column) const
     return &m_slots.at(column);
 }
 
+bool GridRecords::holdsColumns(int first, int count) const
+{
+    for (int c = first; c < first + count; ++c)
+        if (!heldColumn(c))
+            return false;
+    return true;
+}
+
 qsizetype GridRecords::findHeld(int row, std::vector<const char *> &starts) const
 {
     starts.resize(m_fields.size());
@@ -180,10 +196,8 @@ qsizetype GridRecords::recordFields(const char *record, qsizetype size, std::vec
     spans.resize(m_fields.size());
     qsizetype held = 0;
     for (size_t i = 0; i < m_fields.size(); ++i) {
-        // As append() keeps it: no more than the field's width, nor than the record holds.
         const FieldSlot &field = m_fields[i];
-        const int length = field.offset < size ? std::min<int>(quint8(record[field.offset]), field.width) : 0;
-        const auto kept = std::clamp<qsizetype>(size - field.offset - 1, 0, length);
+        const int kept = keptBytes(field, record, size);
         const char *begin = kept > 0 ? record + field.offset + 1 : record;
         spans[i] = { begin, begin + kept };
         held += kept;

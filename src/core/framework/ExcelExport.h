@@ -87,6 +87,9 @@ public:
     // The held fields a column joins, or nullptr for a column whose text is made
     // by code rather than held: the row number, the key, or a shown form.
     const QList<int> *heldColumn(int column) const;
+    // Whether the records hold every column of [first, first + count), so
+    // rows can be written straight from them.
+    bool holdsColumns(int first, int count) const;
     // Where each held field of the row starts, into `starts`; returns how many
     // bytes the row's fields take, length bytes included.
     qsizetype findHeld(int row, std::vector<const char *> &starts) const;

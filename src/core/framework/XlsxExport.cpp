@@ -3,11 +3,10 @@
 #include "Cp1252.h"
 #include "ProgramFolder.h"
 #include "RecordFile.h"
+#include "SpillFile.h"
 #include "Text.h"
 
 #include <QDate>
-#include <QDir>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
@@ -54,43 +53,50 @@ constexpr int kExactDigits = 15;
 
 // "-"? digits ("," digits)?, nothing else; nothing when the text is not such a
 // number or has a leading zero before other digits (a code such as "0123" is not
-// a quantity). `whole` refuses the decimals.
-std::optional<double> strictNumber(QStringView text, bool whole)
+// a quantity). `whole` refuses the decimals. The characters are UTF-16 units
+// of a text or Windows-1252 bytes of a record: the figure is plain ASCII in both.
+template <typename Char>
+std::optional<double> strictNumber(const Char *text, qsizetype size, bool whole)
 {
+    const auto digit = [&](qsizetype at) { return text[at] >= Char('0') && text[at] <= Char('9'); };
+    std::string ascii; // the figure as from_chars reads it
     qsizetype i = 0;
-    if (i < text.size() && text.at(i) == u'-')
-        ++i;
+    if (i < size && text[i] == Char('-'))
+        ascii += char(text[i++]);
     const qsizetype intStart = i;
-    while (i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128)
-        ++i;
+    while (i < size && digit(i))
+        ascii += char(text[i++]);
     const qsizetype intDigits = i - intStart;
-    if (intDigits == 0 || (intDigits > 1 && text.at(intStart) == u'0'))
+    if (intDigits == 0 || (intDigits > 1 && text[intStart] == Char('0')))
         return std::nullopt;
-    qsizetype fracDigits = 0;
-    if (i < text.size() && text.at(i) == u',') {
+    if (i < size && text[i] == Char(',')) {
         if (whole)
             return std::nullopt;
-        ++i;
-        const qsizetype fracStart = i;
-        while (i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128)
-            ++i;
-        fracDigits = i - fracStart;
-        if (fracDigits == 0)
+        ascii += '.';
+        const qsizetype fracStart = ++i;
+        while (i < size && digit(i))
+            ascii += char(text[i++]);
+        if (i == fracStart)
             return std::nullopt;
     }
-    if (i != text.size())
+    if (i != size)
         return std::nullopt;
     // Leading zeros of "0,05" do not count, trailing ones of "12,50" neither.
-    QString digits = text.mid(intStart, intDigits).toString();
-    if (fracDigits > 0)
-        digits += text.mid(intStart + intDigits + 1, fracDigits);
-    while (digits.startsWith(u'0'))
-        digits.remove(0, 1);
-    while (digits.endsWith(u'0'))
-        digits.chop(1);
-    if (digits.size() > kExactDigits)
+    const auto significant = [](char c) { return c >= '1' && c <= '9'; };
+    const auto first = std::find_if(ascii.cbegin(), ascii.cend(), significant);
+    const auto last = std::find_if(ascii.crbegin(), ascii.crend(), significant).base();
+    if (first < last && std::count_if(first, last, [](char c) { return c != '.'; }) > kExactDigits)
         return std::nullopt;
-    return Text::toNumber(text.toString());
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (error != std::errc {} || end != ascii.data() + ascii.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> strictNumber(QStringView text, bool whole)
+{
+    return strictNumber(reinterpret_cast<const char16_t *>(text.utf16()), text.size(), whole);
 }
 
 // Excel's day numbers count from 30/12/1899 for every date from 01/03/1900 on;
@@ -294,57 +300,6 @@ private:
 
 // ---- typing held cells from their bytes --------------------------------------
 
-// The number of a held text in Windows-1252 bytes when it is plainly one:
-// "-"? digits ("," digits)?, no leading zero, at most 15 significant digits.
-// Nothing when it is not that plain: typed() then decides from the text.
-std::optional<double> plainNumber(const char *text, qsizetype size, bool whole)
-{
-    if (size == 0 || size > 40)
-        return std::nullopt;
-    char ascii[48];
-    qsizetype n = 0;
-    qsizetype i = 0;
-    if (text[0] == '-')
-        ascii[n++] = text[i++];
-    const qsizetype intStart = i;
-    while (i < size && text[i] >= '0' && text[i] <= '9')
-        ascii[n++] = text[i++];
-    const qsizetype intDigits = i - intStart;
-    if (intDigits == 0 || (intDigits > 1 && text[intStart] == '0'))
-        return std::nullopt;
-    qsizetype fracStart = i;
-    if (i < size && text[i] == ',') {
-        if (whole)
-            return std::nullopt;
-        ascii[n++] = '.';
-        fracStart = ++i;
-        while (i < size && text[i] >= '0' && text[i] <= '9')
-            ascii[n++] = text[i++];
-        if (i == fracStart)
-            return std::nullopt;
-    }
-    if (i != size)
-        return std::nullopt;
-    // Significant digits: leading zeros of "0,05" and trailing ones of "12,50" do not count.
-    qsizetype first = intStart;
-    qsizetype last = size - 1;
-    auto digitAt = [&](qsizetype at) { return at >= intStart + intDigits && at < fracStart ? '.' : text[at]; };
-    while (first <= last && (digitAt(first) == '0' || digitAt(first) == ',' || digitAt(first) == '.'))
-        ++first;
-    while (last >= first && (digitAt(last) == '0' || digitAt(last) == ',' || digitAt(last) == '.'))
-        --last;
-    qsizetype significant = 0;
-    for (qsizetype at = first; at <= last; ++at)
-        significant += text[at] >= '0' && text[at] <= '9';
-    if (significant > 15)
-        return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(ascii, ascii + n, value);
-    if (error != std::errc {} || end != ascii + n)
-        return std::nullopt;
-    return value;
-}
-
 // The serial number of a held "dd/mm/yyyy" from 01/03/1900 on.
 std::optional<double> plainDate(const char *text, qsizetype size)
 {
@@ -377,18 +332,18 @@ void heldCell(RowMarkup &markup, qsizetype column, CellKind kind, const char *te
         return;
     case CellKind::Whole:
     case CellKind::Decimal:
-        value = plainNumber(text, size, kind == CellKind::Whole);
+        value = strictNumber(text, size, kind == CellKind::Whole);
         break;
     case CellKind::Amount:
         // "€ 12,50" and "12,50 €" with one blank or none, the common forms.
         if (const auto euro = char(0x80); text[0] == euro) {
             const qsizetype skip = size > 1 && text[1] == ' ' ? 2 : 1;
-            value = plainNumber(text + skip, size - skip, false);
+            value = strictNumber(text + skip, size - skip, false);
         } else if (text[size - 1] == euro) {
             const qsizetype cut = size > 1 && text[size - 2] == ' ' ? 2 : 1;
-            value = plainNumber(text, size - cut, false);
+            value = strictNumber(text, size - cut, false);
         } else {
-            value = plainNumber(text, size, false);
+            value = strictNumber(text, size, false);
         }
         break;
     case CellKind::Date:
@@ -681,12 +636,18 @@ constexpr char kXmlHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone
 constexpr char kMainNs[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr char kRelNs[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-std::string escapedUtf8(const QString &text)
+// Text for the markup in UTF-8, escaped as element content; as an attribute's
+// value, its quotes too.
+std::string escapedUtf8(const QString &text, bool attribute = false)
 {
     const QByteArray utf8 = text.toUtf8();
-    std::string out(size_t(7 * utf8.size()), '\0');
-    char *end = putEscaped(out.data(), utf8.constData(), utf8.size(), false);
-    out.resize(size_t(end - out.data()));
+    std::string content(size_t(7 * utf8.size()), '\0');
+    content.resize(size_t(putEscaped(content.data(), utf8.constData(), utf8.size(), false) - content.data()));
+    if (!attribute)
+        return content;
+    std::string out;
+    for (const char c : content)
+        out += c == '"' ? "&quot;"sv : std::string_view(&c, 1);
     return out;
 }
 
@@ -728,13 +689,10 @@ std::string workbookRels()
 
 std::string styles()
 {
-    const std::string amount = escapedUtf8(QString::fromUtf8(kAmountFormat)).c_str();
-    std::string quotedAmount;
-    for (char c : amount)
-        quotedAmount += c == '"' ? std::string("&quot;") : std::string(1, c);
     return std::string(kXmlHead) + "<styleSheet xmlns=\"" + kMainNs
-        + "\"><numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"" + kDateFormat
-        + "\"/><numFmt numFmtId=\"165\" formatCode=\"" + quotedAmount
+        + "\"><numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\""
+        + escapedUtf8(QString::fromUtf8(kDateFormat), true) + "\"/><numFmt numFmtId=\"165\" formatCode=\""
+        + escapedUtf8(QString::fromUtf8(kAmountFormat), true)
         + "\"/></numFmts>"
           "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
           "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font></fonts>"
@@ -761,7 +719,7 @@ std::string filterRange(const QList<QByteArray> &letters, qint64 lastRow, bool a
 
 std::string workbook(const QString &sheetName, const QList<QByteArray> &letters, qint64 lastRow)
 {
-    const std::string name = escapedUtf8(sheetName);
+    const std::string name = escapedUtf8(sheetName, true);
     std::string out = std::string(kXmlHead) + "<workbook xmlns=\"" + kMainNs + "\" xmlns:r=\"" + kRelNs
         + "\"><sheets><sheet name=\"" + name + "\" sheetId=\"1\" r:id=\"rId1\"/></sheets>";
     if (!letters.isEmpty()) {
@@ -858,18 +816,15 @@ class Writer::Part::Private
 {
 public:
     Private(const QString &target, const QList<Column> &columns, const QList<QByteArray> &letters, qint64 firstRow)
-        : columns(columns), letters(letters),
-          spill(QFileInfo(target).absoluteDir().filePath(QStringLiteral(".tornevo-esporta-XXXXXX")))
+        : columns(columns), letters(letters), spill(SpillFile::beside(target))
     {
-        if (!spill.open())
-            throw FileError(spill.errorString().toStdString());
-        rows.emplace(spill, this->columns, this->letters, firstRow);
+        rows.emplace(*spill, this->columns, this->letters, firstRow);
     }
 
     // The part's own copies: it may be filled while the writer changes.
     const QList<Column> columns;
     const QList<QByteArray> letters;
-    QTemporaryFile spill;
+    std::unique_ptr<QTemporaryFile> spill;
     std::optional<SheetRows> rows;
 };
 
@@ -965,27 +920,6 @@ std::unique_ptr<Writer::Part> Writer::part(qint64 firstRow) const
 
 qint64 Writer::nextRow() const { return d->rows->nextRow() - 2; }
 
-namespace {
-
-// Appends the spill file's bytes to `to`.
-void appendFile(QFileDevice &to, QFileDevice &from)
-{
-    if (!from.seek(0))
-        throw FileError(from.errorString().toStdString());
-    std::vector<char> block(1 << 20);
-    for (;;) {
-        const qint64 n = from.read(block.data(), qint64(block.size()));
-        if (n < 0)
-            throw FileError(from.errorString().toStdString());
-        if (n == 0)
-            return;
-        if (to.write(block.data(), n) != n)
-            throw FileError(to.errorString().toStdString());
-    }
-}
-
-} // namespace
-
 void Writer::take(Part &part)
 {
     SheetRows &own = *d->rows;
@@ -993,7 +927,7 @@ void Writer::take(Part &part)
     const Stretch taken = theirs.deflater().endStretch();
     if (taken.text > 0) {
         d->add(own.deflater().endStretch());
-        appendFile(d->file, part.d->spill);
+        SpillFile::append(d->file, *part.d->spill);
         d->add(taken);
     }
     own.setNextRow(std::max(own.nextRow(), theirs.nextRow()));
