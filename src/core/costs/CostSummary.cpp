@@ -66,7 +66,18 @@ int fixedLength()
     return length;
 }
 
-QString buildLine(const char *record)
+// The longest sort key of a line (ListLines::KeyedLines): the padded columns
+// and the longest cost.
+int keyBytes()
+{
+    int bytes = 0;
+    for (const Piece &piece : kPieces)
+        bytes += piece.width > 0 ? piece.width : (fields().*piece.field).width;
+    return bytes;
+}
+
+// The line, with its sort key written at `key`.
+QString buildLine(const char *record, unsigned char *key)
 {
     const Slots &f = fields();
     const std::string_view cost = RawField::text(record, f.cost);
@@ -77,16 +88,16 @@ QString buildLine(const char *record)
             *out++ = QChar(*p);
         const std::string_view text = RawField::text(record, f.*piece.field);
         if (piece.width > 0)
-            RawField::column(text, piece.width, out);
+            RawField::column(text, piece.width, out, key);
         else
-            RawField::decode(text, out);
+            RawField::decode(text, out, key);
     }
     return line;
 }
 
 // What one run of the scan found, in file order: the lines and their numbers.
 struct Part {
-    QStringList lines;
+    ListLines::KeyedLines lines { keyBytes() };
     std::vector<std::array<double, 3>> values;
     int kmInProgress = 0;
     int kmNegative = 0;
@@ -149,7 +160,8 @@ QString lineText(const QByteArray &record)
 {
     if (record.size() < SchedaViaggio::kSize)
         return lineText(SchedaViaggio::fromBytes(record).bytes());
-    return buildLine(record.constData());
+    std::vector<unsigned char> key(static_cast<size_t>(keyBytes()));
+    return buildLine(record.constData(), key.data());
 }
 
 std::array<QStringView, 8> lineCellViews(QStringView line)
@@ -215,6 +227,8 @@ Summary compute(const RecordFile &trips, const Filters &filters, bool withTrips)
     const Selection selection(filters);
     const int partCount = trips.partsFor(trips.count());
     std::vector<Part> parts(static_cast<size_t>(partCount));
+    for (Part &part : parts)
+        part.lines.reserve(trips.count() / partCount + 1);
     const RecordFile::PartsScan scan = trips.scanParts(partCount, [&](int p, qint64, const char *record) {
         Selection::Values values;
         switch (selection.take(record, values)) {
@@ -226,7 +240,7 @@ Summary compute(const RecordFile &trips, const Filters &filters, bool withTrips)
             break;
         }
         Part &part = parts[size_t(p)];
-        part.lines.append(buildLine(record));
+        part.lines.append(buildLine(record, part.lines.newKey()));
         double counted = values.kilometres;
         switch (values.km) {
         case KmCount::Counted:
@@ -248,19 +262,13 @@ Summary compute(const RecordFile &trips, const Filters &filters, bool withTrips)
     }, [&](int p) {
         // Each run sorts its own lines, with their trips, on its own thread.
         Part &part = parts[size_t(p)];
-        if (!withTrips) {
-            ListLines::sort(part.lines);
+        part.lines.sort();
+        if (!withTrips)
             return;
-        }
-        QStringList lines;
         QList<Trip> trips;
-        lines.reserve(part.lines.size());
         trips.reserve(part.trips.size());
-        for (const qsizetype i : ListLines::sortedOrder(part.lines)) {
-            lines.append(std::move(part.lines[i]));
-            trips.append(std::move(part.trips[i]));
-        }
-        part.lines.swap(lines);
+        for (const quint32 from : part.lines.order())
+            trips.append(std::move(part.trips[from]));
         part.trips.swap(trips);
     });
     parts.resize(size_t(scan.parts));
@@ -278,7 +286,7 @@ Summary compute(const RecordFile &trips, const Filters &filters, bool withTrips)
         }
     }
 
-    std::vector<QStringList> runLines;
+    std::vector<ListLines::KeyedLines> runLines;
     for (Part &part : parts)
         runLines.push_back(std::move(part.lines));
     if (!withTrips) {
@@ -289,7 +297,7 @@ Summary compute(const RecordFile &trips, const Filters &filters, bool withTrips)
     summary.lines.reserve(qsizetype(order.size()));
     summary.trips.reserve(qsizetype(order.size()));
     for (const auto &[run, at] : order) {
-        summary.lines.append(std::move(runLines[run][at]));
+        summary.lines.append(std::move(runLines[run].lines()[at]));
         summary.trips.append(std::move(parts[run].trips[at]));
     }
     return summary;

@@ -181,16 +181,14 @@ ListScan dueLines(Kind kind, const QDate &today, int days)
     ListScan result;
     try {
         RecordFile file(ProgramFolder::file(QString::fromLatin1(SchedaVeicolo::kFileName)), SchedaVeicolo::kSize);
-        result = ListLines::scanSorted(file, [&](const QByteArray &record, QStringList &lines) {
+        result = ListLines::scanSorted(file, layout, [&](const QByteArray &record) {
             const QString text = deadline.read(record);
             if (text.isEmpty())
-                return RecordFile::Step::Next;
+                return ListLines::Listing::Skip;
             const auto date = Text::parseDate(text);
             if (!date)
-                return RecordFile::Step::Unreadable;
-            if (isDueWithin(*date, today, days))
-                lines.append(layout.build(record));
-            return RecordFile::Step::Next;
+                return ListLines::Listing::Unreadable;
+            return isDueWithin(*date, today, days) ? ListLines::Listing::List : ListLines::Listing::Skip;
         });
     } catch (const FileError &) {
         // An archive that cannot be opened lists nothing.

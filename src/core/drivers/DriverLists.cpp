@@ -60,10 +60,8 @@ ListScan lines(Kind kind)
     ListScan result;
     try {
         RecordFile file(ProgramFolder::file(QString::fromLatin1(SchedaConducente::kFileName)), SchedaConducente::kSize);
-        result = ListLines::scanSorted(file, [&](const QByteArray &record, QStringList &lines) {
-            if (listed(kind, record))
-                lines.append(layout.build(record));
-            return RecordFile::Step::Next;
+        result = ListLines::scanSorted(file, layout, [&](const QByteArray &record) {
+            return listed(kind, record) ? ListLines::Listing::List : ListLines::Listing::Skip;
         });
     } catch (const FileError &) {
         // An archive that cannot be opened lists nothing.

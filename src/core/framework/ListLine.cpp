@@ -3,6 +3,8 @@
 #include "RawField.h"
 #include "Text.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -47,7 +49,29 @@ QString LineLayout::column(const QString &text, int width)
     return text + QString(width - text.size(), u' ');
 }
 
-QString LineLayout::build(const QByteArray &record) const
+namespace {
+
+// What a line is written to besides its characters: nothing, or its sort key.
+struct LineOnly {
+    void text(std::string_view bytes, QChar *&out) { RawField::decode(bytes, out); }
+    void blank(QChar *&out) { *out++ = u' '; }
+};
+
+struct LineAndKey {
+    unsigned char *key;
+    unsigned char blankRank = RawField::sortRank(' ');
+    void text(std::string_view bytes, QChar *&out) { RawField::decode(bytes, out, key); }
+    void blank(QChar *&out)
+    {
+        *out++ = u' ';
+        *key++ = blankRank;
+    }
+};
+
+} // namespace
+
+template <typename Sink>
+QString LineLayout::buildWith(const char *record, Sink &sink) const
 {
     // Read straight from the record's bytes: the line's length is known before
     // anything is decoded, so it is written once into its own buffer.
@@ -61,7 +85,7 @@ QString LineLayout::build(const QByteArray &record) const
             continue;
         }
         for (qsizetype i = 0; i < piece.fieldSlots.size(); ++i)
-            length += (i > 0 ? 1 : 0) + qsizetype(RawField::text(record.constData(), piece.fieldSlots.at(i)).size());
+            length += (i > 0 ? 1 : 0) + qsizetype(RawField::text(record, piece.fieldSlots.at(i)).size());
     }
     QString line(length, Qt::Uninitialized);
     QChar *out = line.data();
@@ -70,30 +94,56 @@ QString LineLayout::build(const QByteArray &record) const
         out += piece.prefix.size();
         const qsizetype count = std::min<qsizetype>(piece.fieldSlots.size(), kMaxFields);
         for (qsizetype i = 0; i < count; ++i)
-            texts[i] = RawField::text(record.constData(), piece.fieldSlots.at(i));
+            texts[i] = RawField::text(record, piece.fieldSlots.at(i));
         if (piece.width <= 0) {
             for (qsizetype i = 0; i < count; ++i) {
                 if (i > 0)
-                    *out++ = u' ';
-                RawField::decode(texts[i], out);
+                    sink.blank(out);
+                sink.text(texts[i], out);
             }
             continue;
         }
         int left = piece.width;
         for (qsizetype i = 0; i < count && left > 0; ++i) {
             if (i > 0) {
-                *out++ = u' ';
+                sink.blank(out);
                 --left;
             }
             const std::string_view shown = texts[i].substr(0, std::min<size_t>(texts[i].size(), size_t(left)));
-            RawField::decode(shown, out);
+            sink.text(shown, out);
             left -= int(shown.size());
         }
         for (; left > 0; --left)
-            *out++ = u' ';
+            sink.blank(out);
     }
     Q_ASSERT(out == line.constData() + line.size());
     return line;
+}
+
+QString LineLayout::build(const QByteArray &record) const
+{
+    LineOnly sink;
+    return buildWith(record.constData(), sink);
+}
+
+QString LineLayout::build(const char *record, unsigned char *key) const
+{
+    LineAndKey sink { key };
+    return buildWith(record, sink);
+}
+
+int LineLayout::keyBytes() const
+{
+    int bytes = 0;
+    for (const Piece &piece : m_pieces) {
+        if (piece.width > 0) {
+            bytes += piece.width;
+            continue;
+        }
+        for (qsizetype i = 0; i < piece.fieldSlots.size(); ++i)
+            bytes += (i > 0 ? 1 : 0) + piece.fieldSlots.at(i).width;
+    }
+    return bytes;
 }
 
 namespace ListLines {
@@ -285,20 +335,6 @@ QStringList merge(std::vector<QStringList> parts)
     return merged;
 }
 
-ListScan scanSorted(const RecordFile &file, const LineTaker &take)
-{
-    const int recordSize = file.recordSize();
-    std::vector<QStringList> runs(size_t(file.partsFor(file.count())));
-    const RecordFile::PartsScan scan = file.scanParts(
-        int(runs.size()),
-        [&](int run, qint64, const char *bytes) {
-            return take(QByteArray::fromRawData(bytes, recordSize), runs[size_t(run)]);
-        },
-        [&](int run) { sort(runs[size_t(run)]); });
-    runs.resize(size_t(scan.parts));
-    return { merge(std::move(runs)), scan.tally };
-}
-
 void sort(QStringList &lines)
 {
     if (lines.size() < 2)
@@ -308,6 +344,167 @@ void sort(QStringList &lines)
     for (const qsizetype i : sortedOrder(lines))
         sorted.append(std::move(lines[i]));
     lines.swap(sorted);
+}
+
+namespace {
+
+// A keyed line as the sort sees it: twelve bytes of its key from the current
+// depth in the high bits and its position in the low 32, so that one compare
+// orders two lines by those bytes and ties by position.
+__extension__ using KeySlot = unsigned __int128;
+constexpr qsizetype kKeyChunk = 12;
+
+inline KeySlot keySlot(const unsigned char *chunk, quint32 line)
+{
+    return (KeySlot(qFromBigEndian<quint64>(chunk)) << 64) | (KeySlot(qFromBigEndian<quint32>(chunk + 8)) << 32)
+        | line;
+}
+inline quint32 lineOf(KeySlot slot) { return quint32(slot); }
+inline KeySlot chunkOf(KeySlot slot) { return slot >> 32; }
+
+// Sorts the slots, whose keys agree up to `depth` and which hold the chunk at
+// `depth`, by their keys, then by the lines' lengths, then by position: the
+// runs of slots that share a chunk are sorted again on the next one.
+void sortKeyed(KeySlot *first, KeySlot *last, qsizetype depth, const unsigned char *keys, qsizetype stride,
+    const QStringList &lines)
+{
+    if (!std::is_sorted(first, last))
+        std::sort(first, last);
+    const qsizetype next = depth + kKeyChunk;
+    while (first != last) {
+        KeySlot *runEnd = first + 1;
+        while (runEnd != last && chunkOf(*runEnd) == chunkOf(*first))
+            ++runEnd;
+        if (runEnd - first > 1) {
+            if (next >= stride) {
+                // Keys equal to the end: only a line that goes on with
+                // characters of rank 0 is longer, and comes after.
+                std::stable_sort(first, runEnd, [&lines](KeySlot a, KeySlot b) {
+                    return lines.at(lineOf(a)).size() < lines.at(lineOf(b)).size();
+                });
+            } else {
+                constexpr qsizetype kAhead = 8;
+                for (KeySlot *slot = first; slot != runEnd; ++slot) {
+                    if (runEnd - slot > kAhead)
+                        __builtin_prefetch(keys + qsizetype(lineOf(*(slot + kAhead))) * stride + next);
+                    *slot = keySlot(keys + qsizetype(lineOf(*slot)) * stride + next, lineOf(*slot));
+                }
+                sortKeyed(first, runEnd, next, keys, stride, lines);
+            }
+        }
+        first = runEnd;
+    }
+}
+
+} // namespace
+
+KeyedLines::KeyedLines(int keyBytes)
+    : m_stride(std::max<qsizetype>(kKeyChunk, (qsizetype(keyBytes) + kKeyChunk - 1) / kKeyChunk * kKeyChunk))
+{
+}
+
+unsigned char *KeyedLines::newKey()
+{
+    const size_t at = m_keys.size();
+    m_keys.resize(at + size_t(m_stride));
+    return m_keys.data() + at;
+}
+
+void KeyedLines::sort()
+{
+    Q_ASSERT(m_lines.size() * m_stride == qsizetype(m_keys.size()));
+    Q_ASSERT(m_lines.size() <= std::numeric_limits<quint32>::max());
+    std::vector<KeySlot> entries(size_t(m_lines.size()));
+    for (qsizetype i = 0; i < m_lines.size(); ++i)
+        entries[size_t(i)] = keySlot(key(i), quint32(i));
+    sortKeyed(entries.data(), entries.data() + entries.size(), 0, m_keys.data(), m_stride, m_lines);
+    // The lines and keys are put in their order, so that merging reads them in turn.
+    m_order.resize(entries.size());
+    QStringList lines;
+    lines.reserve(m_lines.size());
+    std::vector<unsigned char> keys(m_keys.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const quint32 from = lineOf(entries[i]);
+        m_order[i] = from;
+        lines.append(std::move(m_lines[from]));
+        std::memcpy(keys.data() + qsizetype(i) * m_stride, key(from), size_t(m_stride));
+    }
+    m_lines.swap(lines);
+    m_keys.swap(keys);
+}
+
+void KeyedLines::reserve(qsizetype lines)
+{
+    m_lines.reserve(lines);
+    m_keys.reserve(size_t(lines * m_stride));
+}
+
+bool KeyedLines::before(qsizetype a, const KeyedLines &other, qsizetype b) const
+{
+    Q_ASSERT(m_stride == other.m_stride);
+    const int byKey = std::memcmp(key(a), other.key(b), size_t(m_stride));
+    return byKey != 0 ? byKey < 0 : m_lines.at(a).size() < other.m_lines.at(b).size();
+}
+
+std::vector<std::pair<size_t, qsizetype>> mergedOrder(const std::vector<KeyedLines> &sets)
+{
+    qsizetype total = 0;
+    for (const KeyedLines &set : sets) {
+        Q_ASSERT(qsizetype(set.order().size()) == set.size());
+        total += set.size();
+    }
+    std::vector<std::pair<size_t, qsizetype>> order;
+    order.reserve(size_t(total));
+    std::vector<qsizetype> next(sets.size(), 0);
+    for (qsizetype n = 0; n < total; ++n) {
+        // The first set whose head no later set's head comes strictly before.
+        size_t pick = sets.size();
+        for (size_t s = 0; s < sets.size(); ++s) {
+            if (next[s] == sets[s].size())
+                continue;
+            if (pick == sets.size() || sets[s].before(next[s], sets[pick], next[pick]))
+                pick = s;
+        }
+        order.emplace_back(pick, next[pick]++);
+    }
+    return order;
+}
+
+QStringList merge(std::vector<KeyedLines> sets)
+{
+    if (sets.size() == 1)
+        return std::move(sets.front().lines());
+    QStringList merged;
+    const auto order = mergedOrder(sets);
+    merged.reserve(qsizetype(order.size()));
+    for (const auto &[set, at] : order)
+        merged.append(std::move(sets[set].lines()[at]));
+    return merged;
+}
+
+ListScan scanSorted(const RecordFile &file, const LineLayout &layout, const LineFilter &listed)
+{
+    const int recordSize = file.recordSize();
+    std::vector<KeyedLines> runs(size_t(file.partsFor(file.count())), KeyedLines(layout.keyBytes()));
+    for (KeyedLines &run : runs)
+        run.reserve(file.count() / qsizetype(runs.size()) + 1);
+    const RecordFile::PartsScan scan = file.scanParts(
+        int(runs.size()),
+        [&](int run, qint64, const char *bytes) {
+            switch (listed(QByteArray::fromRawData(bytes, recordSize))) {
+            case Listing::Skip:
+                break;
+            case Listing::List:
+                runs[size_t(run)].add(layout, bytes);
+                break;
+            case Listing::Unreadable:
+                return RecordFile::Step::Unreadable;
+            }
+            return RecordFile::Step::Next;
+        },
+        [&](int run) { runs[size_t(run)].sort(); });
+    runs.resize(size_t(scan.parts), KeyedLines(layout.keyBytes()));
+    return { merge(std::move(runs)), scan.tally };
 }
 
 } // namespace ListLines

@@ -49,6 +49,10 @@ public:
     LineLayout(std::span<const FieldDef> layout, std::initializer_list<LinePiece> pieces);
 
     QString build(const QByteArray &record) const;
+    // The line, with its sort key written at `key` (ListLines::KeyedLines).
+    QString build(const char *record, unsigned char *key) const;
+    // The longest sort key a line of this layout can have.
+    int keyBytes() const;
 
     // A text padded with blanks and cut to exactly `width` characters.
     static QString column(const QString &text, int width);
@@ -59,6 +63,9 @@ private:
         QList<FieldSlot> fieldSlots;
         int width;
     };
+    template <typename Sink>
+    QString buildWith(const char *record, Sink &sink) const;
+
     QList<Piece> m_pieces;
 };
 
@@ -79,11 +86,56 @@ QStringList merge(std::vector<QStringList> parts);
 // for merging what goes with the lines.
 std::vector<std::pair<size_t, qsizetype>> mergedOrder(const std::vector<QStringList> &parts);
 
-// Gives every record of `file` to `take`, which appends the record's line to
-// `lines` when the record is listed (or calls it unreadable). Large archives are
-// read on every core: each run's lines are sorted on its own thread and the
-// runs merged, so the result is in the lists' order, as sort() would leave it.
-using LineTaker = std::function<RecordFile::Step(const QByteArray &record, QStringList &lines)>;
-ListScan scanSorted(const RecordFile &file, const LineTaker &take);
+// Lines built from records of one layout, each with a sort key beside it: the
+// ranks of its column characters (RawField::sortRank), without the fixed texts
+// every line of the layout shares, zero past the end. Since the columns before
+// the last have fixed widths, comparing two keys byte by byte and then the
+// lines' lengths compares the lines in the order above; the keys lie side by
+// side in one buffer, so sorting them reads far less memory than the lines.
+class KeyedLines {
+public:
+    explicit KeyedLines(int keyBytes = 0);
+
+    // Zeroed room for the key of the line appended next.
+    unsigned char *newKey();
+    void append(QString line) { m_lines.append(std::move(line)); }
+    void add(const LineLayout &layout, const char *record) { append(layout.build(record, newKey())); }
+
+    // Room for `lines` lines, taken only as they are written.
+    void reserve(qsizetype lines);
+
+    qsizetype size() const { return m_lines.size(); }
+    QStringList &lines() { return m_lines; }
+    // Puts the lines in the order above, ties in the order added; order() then
+    // gives where each was before, for sorting what goes with them.
+    void sort();
+    const std::vector<quint32> &order() const { return m_order; }
+    // Whether line `a` of this set comes before line `b` of `other` (same layout).
+    bool before(qsizetype a, const KeyedLines &other, qsizetype b) const;
+
+private:
+    const unsigned char *key(qsizetype line) const { return m_keys.data() + line * m_stride; }
+
+    qsizetype m_stride;
+    QStringList m_lines;
+    std::vector<unsigned char> m_keys;
+    std::vector<quint32> m_order;
+};
+
+// Where each line of the sorted sets merged comes from, as (set, position)
+// pairs; of equal lines, the one from an earlier set comes first.
+std::vector<std::pair<size_t, qsizetype>> mergedOrder(const std::vector<KeyedLines> &sets);
+// The lines of the sorted sets, merged.
+QStringList merge(std::vector<KeyedLines> sets);
+
+// What a list makes of one record.
+enum class Listing { Skip, List, Unreadable };
+using LineFilter = std::function<Listing(const QByteArray &record)>;
+
+// The line of every record of `file` that `listed` lists, counting those it
+// calls unreadable. Large archives are read on every core: each run's lines are
+// sorted on its own thread and the runs merged, so the result is in the lists'
+// order, as sort() would leave it.
+ListScan scanSorted(const RecordFile &file, const LineLayout &layout, const LineFilter &listed);
 
 } // namespace ListLines

@@ -2,6 +2,7 @@
 
 #include "Cp1252.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -28,7 +29,7 @@ const std::array<char16_t, 256> &charTable()
 
 // Blanks and control characters, as Text trims them: C0, DEL and the bytes the
 // code page leaves as C1 controls.
-bool isBlank(unsigned char c)
+const std::array<bool, 256> &blankTable()
 {
     static const std::array<bool, 256> blank = [] {
         std::array<bool, 256> t {};
@@ -38,7 +39,41 @@ bool isBlank(unsigned char c)
         }
         return t;
     }();
-    return blank[c];
+    return blank;
+}
+
+
+// A figure of at most 15 digits, with no exponent, read the quick way: its
+// digits make an exact integer and one division by an exact power of ten rounds
+// as from_chars rounds the decimal. Anything else is left to the full reading.
+std::optional<double> plainNumber(std::string_view bytes)
+{
+    static constexpr double kPowers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13,
+        1e14, 1e15 };
+    size_t i = 0;
+    const bool negative = bytes[0] == '-';
+    if (bytes[0] == '+' || bytes[0] == '-')
+        ++i;
+    quint64 digits = 0;
+    int count = 0;
+    int decimals = -1; // digits after the ",", once there is one
+    for (; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + quint64(c - '0');
+            ++count;
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == ',' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0 || count > 15)
+        return std::nullopt;
+    const double value = double(digits) / kPowers[decimals > 0 ? decimals : 0];
+    return negative ? -value : value;
 }
 
 char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
@@ -47,14 +82,15 @@ char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
 std::string_view text(const char *record, FieldSlot slot)
 {
+    const auto &blank = blankTable();
     const char *p = record + slot.offset;
     int length = std::min<int>(static_cast<unsigned char>(p[0]), slot.width);
     ++p;
-    while (length > 0 && isBlank(static_cast<unsigned char>(*p))) {
+    while (length > 0 && blank[static_cast<unsigned char>(*p)]) {
         ++p;
         --length;
     }
-    while (length > 0 && isBlank(static_cast<unsigned char>(p[length - 1])))
+    while (length > 0 && blank[static_cast<unsigned char>(p[length - 1])])
         --length;
     return { p, size_t(length) };
 }
@@ -63,14 +99,17 @@ std::optional<double> number(std::string_view bytes)
 {
     // The grammar of Text::toNumber: an optional sign, digits with at most one
     // "," among them (at least one digit in all), an optional exponent.
+    const auto &blank = blankTable();
     size_t begin = 0;
     size_t end = bytes.size();
-    while (begin < end && isBlank(static_cast<unsigned char>(bytes[begin])))
+    while (begin < end && blank[static_cast<unsigned char>(bytes[begin])])
         ++begin;
-    while (end > begin && isBlank(static_cast<unsigned char>(bytes[end - 1])))
+    while (end > begin && blank[static_cast<unsigned char>(bytes[end - 1])])
         --end;
     if (begin == end || end - begin > 64)
         return std::nullopt;
+    if (const auto plain = plainNumber(bytes.substr(begin, end - begin)))
+        return plain;
     char ascii[72];
     size_t n = 0;
     size_t i = begin;
@@ -144,6 +183,51 @@ void column(std::string_view bytes, int width, QChar *&out)
     decode(bytes.substr(0, shown), out);
     for (size_t i = shown; i < size_t(width); ++i)
         *out++ = u' ';
+}
+
+namespace {
+
+const std::array<unsigned char, 256> &rankTable()
+{
+    static const std::array<unsigned char, 256> ranks = [] {
+        const auto folded = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c; };
+        std::array<char16_t, 256> sorted {};
+        for (size_t i = 0; i < 256; ++i)
+            sorted[i] = folded(charTable()[i]);
+        std::sort(sorted.begin(), sorted.end());
+        const auto last = std::unique(sorted.begin(), sorted.end());
+        std::array<unsigned char, 256> t {};
+        for (size_t i = 0; i < 256; ++i)
+            t[i] = static_cast<unsigned char>(std::lower_bound(sorted.begin(), last, folded(charTable()[i])) - sorted.begin());
+        return t;
+    }();
+    return ranks;
+}
+
+} // namespace
+
+unsigned char sortRank(unsigned char byte) { return rankTable()[byte]; }
+
+void decode(std::string_view bytes, QChar *&out, unsigned char *&key)
+{
+    const auto &table = charTable();
+    const auto &ranks = rankTable();
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        *out++ = QChar(table[byte]);
+        *key++ = ranks[byte];
+    }
+}
+
+void column(std::string_view bytes, int width, QChar *&out, unsigned char *&key)
+{
+    const size_t shown = std::min(bytes.size(), size_t(width));
+    decode(bytes.substr(0, shown), out, key);
+    const unsigned char blank = rankTable()[' '];
+    for (size_t i = shown; i < size_t(width); ++i) {
+        *out++ = u' ';
+        *key++ = blank;
+    }
 }
 
 Needle::Needle(const QString &text)

@@ -2,7 +2,11 @@
 
 #include "framework/ListLine.h"
 #include "framework/ProgramFolder.h"
+#include "framework/RawField.h"
 #include "framework/Text.h"
+
+#include <numeric>
+#include <vector>
 
 namespace SchedaScadenza {
 
@@ -21,18 +25,29 @@ bool isImminent(const QDate &due, int notice, const QDate &today)
     return due.addDays(-notice) <= today && today <= due;
 }
 
-std::optional<int> noticeOf(const QString &text)
+namespace {
+
+// noticeOf() on text already trimmed.
+std::optional<int> noticeOfTrimmed(std::string_view text)
 {
-    const QString t = Text::trimmed(text);
-    if (t.isEmpty() || t.size() > 3)
+    if (text.empty() || text.size() > 3)
         return std::nullopt;
     int value = 0;
-    for (const QChar c : t) {
-        if (c < u'0' || c > u'9')
+    for (const char c : text) {
+        if (c < '0' || c > '9')
             return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
+        value = value * 10 + (c - '0');
     }
     return value;
+}
+
+} // namespace
+
+std::optional<int> noticeOf(const QString &text)
+{
+    // A character outside Latin-1 becomes "?", which is no digit either.
+    const QByteArray latin = Text::trimmed(text).toLatin1();
+    return noticeOfTrimmed(std::string_view(latin.constData(), size_t(latin.size())));
 }
 
 QString chronoKey(const QString &data, const QString &day, const QString &hour, const QString &minute)
@@ -40,15 +55,19 @@ QString chronoKey(const QString &data, const QString &day, const QString &hour, 
     return Text::trimmed(data).mid(3, 2) + Text::trimmed(day) + Text::trimmed(hour) + Text::trimmed(minute);
 }
 
-Imminence imminence(const QByteArray &record, const QDate &today)
+Imminence imminence(const char *record, const QDate &today)
 {
     static const FieldSlot data = fieldSlot(kFields, "Data");
     static const FieldSlot notice = fieldSlot(kFields, "Avviso");
-    const auto due = Text::parseDate(data.read(record));
-    const auto days = noticeOf(notice.read(record));
+    const auto due = RawField::dateKey(RawField::text(record, data));
+    const auto days = noticeOfTrimmed(RawField::text(record, notice));
     if (!due || !days)
         return Imminence::Unreadable;
-    return isImminent(*due, *days, today) ? Imminence::Imminent : Imminence::NotImminent;
+    // Past appointments, most of a year file, are told by the date alone.
+    if (*due < RawField::dateKey(today))
+        return Imminence::NotImminent;
+    return isImminent(QDate(*due / 10000, *due / 100 % 100, *due % 100), *days, today) ? Imminence::Imminent
+                                                                                      : Imminence::NotImminent;
 }
 
 namespace {
@@ -57,23 +76,24 @@ namespace {
 // created. Throws FileError when it cannot be opened.
 int countImminent(const QDate &today, ScanTally *tally)
 {
-    int count = 0;
-    const ScanTally scanned
-        = lookAt(yearFilePath(QString::number(today.year()))).scan([&](qint64, const QByteArray &record) {
-              switch (imminence(record, today)) {
-              case Imminence::Imminent:
-                  ++count;
-                  break;
-              case Imminence::Unreadable:
-                  return RecordFile::Step::Unreadable;
-              case Imminence::NotImminent:
-                  break;
-              }
-              return RecordFile::Step::Next;
-          });
+    // A large year file is read on every core, each run counting its own.
+    const RecordFile file = lookAt(yearFilePath(QString::number(today.year())));
+    std::vector<int> counts(size_t(file.partsFor(file.count())), 0);
+    const RecordFile::PartsScan scan = file.scanParts(int(counts.size()), [&](int part, qint64, const char *record) {
+        switch (imminence(record, today)) {
+        case Imminence::Imminent:
+            ++counts[size_t(part)];
+            break;
+        case Imminence::Unreadable:
+            return RecordFile::Step::Unreadable;
+        case Imminence::NotImminent:
+            break;
+        }
+        return RecordFile::Step::Next;
+    });
     if (tally)
-        *tally = scanned;
-    return count;
+        *tally = scan.tally;
+    return std::accumulate(counts.cbegin(), counts.cbegin() + scan.parts, 0);
 }
 
 } // namespace

@@ -95,7 +95,8 @@ QString chronoKey(const QString &data, const QString &day, const QString &hour, 
 // What a record says about the imminent rule: imminent or not, or unreadable
 // when its Data is not a date or its Avviso not a number.
 enum class Imminence { Imminent, NotImminent, Unreadable };
-Imminence imminence(const QByteArray &record, const QDate &today);
+// Read straight from the record's bytes (kSize of them).
+Imminence imminence(const char *record, const QDate &today);
 
 // True when the file of today's year holds at least one imminent appointment;
 // a missing file holds none and is not created. `tally` receives what the scan

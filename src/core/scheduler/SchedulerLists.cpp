@@ -137,10 +137,8 @@ ListScan statusLines(Status status, const RecordFile &file)
     const StatusInfo &info = statusInfo(status);
     const FieldSlot flag = fieldSlot(kFields, info.field);
     const LineLayout &layout = lineLayout();
-    return ListLines::scanSorted(file, [&](const QByteArray &record, QStringList &lines) {
-        if (flag.read(record) == info.value)
-            lines.append(layout.build(record));
-        return RecordFile::Step::Next;
+    return ListLines::scanSorted(file, layout, [&](const QByteArray &record) {
+        return flag.read(record) == info.value ? ListLines::Listing::List : ListLines::Listing::Skip;
     });
 }
 
@@ -198,7 +196,7 @@ ScanTally scanGrid(Grid grid, const RecordFile &file, const QDate &today, const 
         ++seen[size_t(part)];
         switch (grid) {
         case Grid::Imminent:
-            switch (SchedaScadenza::imminence(record, today)) {
+            switch (SchedaScadenza::imminence(bytes, today)) {
             case SchedaScadenza::Imminence::Unreadable:
                 return RecordFile::Step::Unreadable;
             case SchedaScadenza::Imminence::NotImminent:

@@ -59,10 +59,8 @@ void collect(ListScan &scan)
     const FieldSlot inCorso = fieldSlot(SchedaViaggio::kFields, "InCorso");
     const LineLayout &layout = TripSearch::line();
     const RecordFile file(ProgramFolder::file(QString::fromLatin1(SchedaViaggio::kFileName)), SchedaViaggio::kSize);
-    scan = ListLines::scanSorted(file, [&](const QByteArray &record, QStringList &lines) {
-        if (inCorso.read(record) == Text::kYes)
-            lines.append(layout.build(record));
-        return RecordFile::Step::Next;
+    scan = ListLines::scanSorted(file, layout, [&](const QByteArray &record) {
+        return inCorso.read(record) == Text::kYes ? ListLines::Listing::List : ListLines::Listing::Skip;
     });
 }
 

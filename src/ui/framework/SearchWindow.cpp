@@ -178,7 +178,7 @@ void SearchWindow::btnCercaClick()
     // lines and positions: the positions joined in run order are in file order,
     // the lines are sorted on each run's thread and merged.
     struct Run {
-        QStringList lines;
+        ListLines::KeyedLines lines;
         std::vector<qint64> listed;
     };
     std::vector<Run> runs;
@@ -188,16 +188,17 @@ void SearchWindow::btnCercaClick()
         const RecordFile file(ProgramFolder::file(m_setup.archiveName), layoutBytes(m_setup.layout));
         lstRecords->clear();
         const int recordSize = file.recordSize();
-        runs.resize(size_t(file.partsFor(file.count())));
+        runs.resize(size_t(file.partsFor(file.count())), Run { ListLines::KeyedLines(m_setup.line.keyBytes()), {} });
+        for (Run &run : runs)
+            run.lines.reserve(file.count() / qsizetype(runs.size()) + 1);
         const RecordFile::PartsScan scan = file.scanParts(int(runs.size()), [&](int r, qint64 index, const char *bytes) {
-            const QByteArray record = QByteArray::fromRawData(bytes, recordSize);
-            if (criteria.matches(record)) {
+            if (criteria.matches(QByteArray::fromRawData(bytes, recordSize))) {
                 Run &run = runs[size_t(r)];
-                run.lines.append(m_setup.line.build(record));
+                run.lines.add(m_setup.line, bytes);
                 run.listed.push_back(index + 1);
             }
             return RecordFile::Step::Next;
-        }, [&](int r) { ListLines::sort(runs[size_t(r)].lines); });
+        }, [&](int r) { runs[size_t(r)].lines.sort(); });
         runs.resize(size_t(scan.parts));
         tally = scan.tally;
     } catch (const FileError &) {
@@ -205,7 +206,7 @@ void SearchWindow::btnCercaClick()
         Messages::plain(this, RecordFile::accessMessage());
         return;
     }
-    std::vector<QStringList> sortedRuns;
+    std::vector<ListLines::KeyedLines> sortedRuns;
     for (Run &run : runs) {
         sortedRuns.push_back(std::move(run.lines));
         m_listed.insert(m_listed.end(), run.listed.cbegin(), run.listed.cend());

@@ -4,8 +4,10 @@
 #include "framework/Text.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QtTest>
 
+#include <bit>
 #include <mutex>
 
 // The byte-level field readers the large scans use, against the decoded-text
@@ -24,8 +26,24 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         for (const char *text : { "0", "40", " 12 ", "12,5", "-150", "+3", "0,1", "1,", ",5", "1e5", "1,5E+3", "2e-2",
-                 "", " ", ",", "1,2,3", "1.5", "abc", "12a", "1e", "e5", "--1", "1 000", "1e999", "007,50" })
+                 "", " ", ",", "1,2,3", "1.5", "abc", "12a", "1e", "e5", "--1", "1 000", "1e999", "007,50", "-0",
+                 "+", "-", "-,", "82,65", "0,3", "123456789012345", "1234567890123456", "99999,9999999999",
+                 "9007199254740993", "0,000000000000001", "-0,00000000000001", "1,5e", "12,-5" })
             QTest::newRow(text) << QString::fromLatin1(text);
+        // Figures of up to 17 digits, the comma anywhere: the short ones take the
+        // quick reading, the long ones the full one, and both must round alike.
+        QRandomGenerator random(2718);
+        for (int i = 0; i < 400; ++i) {
+            QString text = random.bounded(4) == 0 ? QStringLiteral("-") : QString();
+            const int digits = random.bounded(1, 18);
+            const int comma = random.bounded(digits + 1);
+            for (int d = 0; d < digits; ++d) {
+                if (d == comma && d > 0)
+                    text += u',';
+                text += QChar(u'0' + random.bounded(10));
+            }
+            QTest::newRow(qPrintable(QStringLiteral("random %1: %2").arg(i).arg(text))) << text;
+        }
     }
     void numbersAsText()
     {
@@ -33,8 +51,10 @@ private slots:
         const auto expected = Text::toNumber(text);
         const auto raw = RawField::number(bytes(text));
         QCOMPARE(raw.has_value(), expected.has_value());
+        // To the bit: a figure that rounds one way read as text and the other
+        // read from the record would total differently.
         if (expected)
-            QCOMPARE(*raw, *expected);
+            QCOMPARE(std::bit_cast<quint64>(*raw), std::bit_cast<quint64>(*expected));
     }
 
     void datesAsText_data()

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "VehicleArchive.h"
 #include "fleet/VehicleSearch.h"
+#include "framework/Cp1252.h"
 #include "framework/ListFinder.h"
 #include "framework/ListLine.h"
 #include "framework/SearchCriteria.h"
@@ -134,6 +135,50 @@ private slots:
         }
     }
 
+    void keyedLinesSortAsTheirText()
+    {
+        // Lines sorted by the keys written beside them, in runs merged, come in
+        // the order of the lines' own text: narrow columns and a few letters
+        // make long ties, fields of every byte (NULs, controls, the code page's
+        // gaps, "€", accented capitals) test the ranks, and a tail of two
+        // fields ends lines inside one another.
+        const LineLayout layout(SchedaVeicolo::kFields,
+            { { QString(), { "Marca" }, 3 }, { QStringLiteral(" \u20ac "), { "Modello", "Targa" }, 4 },
+                { QStringLiteral("|"), { "Tipo", "Anno" }, 0 } });
+        QRandomGenerator random(4321);
+        const QByteArray few("aAbB \0\x80\xe0\xc0", 9);
+        for (int round = 0; round < 60; ++round) {
+            const int count = round < 3 ? round : random.bounded(1, 400);
+            QList<QByteArray> records;
+            for (int i = 0; i < count; ++i) {
+                VehicleFields fields;
+                for (const char *name : { "Marca", "Modello", "Targa", "Tipo", "Anno" }) {
+                    QByteArray bytes;
+                    for (int n = random.bounded(0, 7); n > 0; --n)
+                        bytes += random.bounded(5) == 0 ? char(random.bounded(256)) : few.at(random.bounded(int(few.size())));
+                    fields[QString::fromLatin1(name)] = Cp1252::decode(bytes.constData(), bytes.size());
+                }
+                records.append(vehicleBytes(fields));
+                if (random.bounded(6) == 0)
+                    records.append(records.at(random.bounded(int(records.size()))));
+            }
+            QStringList expected;
+            for (const QByteArray &record : records)
+                expected.append(layout.build(record));
+            ListLines::sort(expected);
+
+            std::vector<ListLines::KeyedLines> runs;
+            for (qsizetype from = 0, cut = 0; from < records.size(); from = cut) {
+                cut = std::min(records.size(), from + random.bounded(1, 150));
+                runs.emplace_back(layout.keyBytes());
+                for (qsizetype i = from; i < cut; ++i)
+                    runs.back().add(layout, records.at(i).constData());
+                runs.back().sort();
+            }
+            QCOMPARE(ListLines::merge(std::move(runs)), expected);
+        }
+    }
+
     void scanOnEveryCoreKeepsTheListOrder()
     {
         // Large enough to be read in runs on every core: each run sorts its own
@@ -153,17 +198,19 @@ private slots:
         file.appendAll(vehicles);
         const LineLayout &layout = VehicleSearch::setup().line;
         const FieldSlot anno = fieldSlot(SchedaVeicolo::kFields, "Anno");
-        auto take = [&](const QByteArray &record, QStringList &lines) {
-            if (anno.read(record) == QStringLiteral("0"))
-                return RecordFile::Step::Unreadable;
-            lines.append(layout.build(record));
-            return RecordFile::Step::Next;
+        auto listed = [&](const QByteArray &record) {
+            return anno.read(record) == QStringLiteral("0") ? ListLines::Listing::Unreadable : ListLines::Listing::List;
         };
         QStringList expected;
-        file.scan([&](qint64, const QByteArray &record) { return take(record, expected); });
+        file.scan([&](qint64, const QByteArray &record) {
+            if (listed(record) == ListLines::Listing::Unreadable)
+                return RecordFile::Step::Unreadable;
+            expected.append(layout.build(record));
+            return RecordFile::Step::Next;
+        });
         ListLines::sort(expected);
 
-        const ListScan scan = ListLines::scanSorted(file, take);
+        const ListScan scan = ListLines::scanSorted(file, layout, listed);
         QCOMPARE(scan.lines, expected);
         QCOMPARE(scan.tally.unreadable(), 429);
         QCOMPARE(scan.tally.firstPositions().first(), 1);

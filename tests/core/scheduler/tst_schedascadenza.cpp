@@ -93,6 +93,12 @@ private slots:
         QFETCH(QDate, today);
         QFETCH(bool, imminent);
         QCOMPARE(isImminent(due, notice, today), imminent);
+        // The scans read the rule straight from the record's bytes.
+        auto record = make();
+        record.put("Data", Text::formatDate(due));
+        record.put("Avviso", QString::number(notice));
+        QCOMPARE(imminence(record.bytes().constData(), today),
+            imminent ? Imminence::Imminent : Imminence::NotImminent);
     }
 
     void dateBuilding_data()
