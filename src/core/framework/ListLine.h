@@ -76,15 +76,6 @@ namespace ListLines {
 void sort(QStringList &lines);
 // The positions of `lines` in that order, for sorting what goes with them.
 std::vector<qsizetype> sortedOrder(const QStringList &lines);
-// Whether `a` comes before `b` in that order.
-bool before(const QString &a, const QString &b);
-// One list in that order from lists each already in it; of equal lines, the
-// one from an earlier list comes first, so joining the sorted runs of a scan in
-// run order gives what sorting the whole scan would.
-QStringList merge(std::vector<QStringList> parts);
-// Where each line of that merged list comes from, as (list, position) pairs,
-// for merging what goes with the lines.
-std::vector<std::pair<size_t, qsizetype>> mergedOrder(const std::vector<QStringList> &parts);
 
 // Lines built from records of one layout, each with a sort key beside it: the
 // ranks of its column characters (RawField::sortRank), without the fixed texts

@@ -119,17 +119,6 @@ private slots:
             QStringList expected = lines;
             std::stable_sort(expected.begin(), expected.end(),
                 [](const QString &a, const QString &b) { return Text::compareFolded(a, b) < 0; });
-            // A scan on several threads sorts each run of the file and merges
-            // them: the same order, ties included, as sorting the whole.
-            std::vector<QStringList> runs;
-            for (qsizetype from = 0, cut = 0; from < lines.size(); from = cut) {
-                cut = std::min(lines.size(), from + random.bounded(1, 25));
-                runs.push_back(lines.mid(from, cut - from));
-                ListLines::sort(runs.back());
-            }
-            if (random.bounded(3) == 0)
-                runs.insert(runs.begin() + random.bounded(int(runs.size()) + 1), QStringList());
-            QCOMPARE(ListLines::merge(std::move(runs)), expected);
             ListLines::sort(lines);
             QCOMPARE(lines, expected);
         }
@@ -175,6 +164,9 @@ private slots:
                     runs.back().add(layout, records.at(i).constData());
                 runs.back().sort();
             }
+            // A run that lists nothing, as a filter may leave one.
+            if (random.bounded(3) == 0)
+                runs.emplace(runs.begin() + random.bounded(int(runs.size()) + 1), layout.keyBytes());
             QCOMPARE(ListLines::merge(std::move(runs)), expected);
         }
     }
