@@ -521,12 +521,28 @@ public:
 
 private:
     explicit CsvWriter(std::unique_ptr<QFileDevice> file) : m_file(std::move(file)) { }
+    // Whether [text, end) holds a separator, a quote or a line break, as
+    // csvCell() asks; eight bytes are looked at a time.
+    static bool needsQuotes(const char *text, const char *end)
+    {
+        constexpr quint64 kOnes = 0x0101010101010101ULL;
+        constexpr quint64 kHighs = 0x8080808080808080ULL;
+        const auto hasByte = [](quint64 word, unsigned char byte) {
+            const quint64 v = word ^ (kOnes * byte);
+            return ((v - kOnes) & ~v & kHighs) != 0;
+        };
+        for (quint64 word; end - text >= 8; text += 8) {
+            std::memcpy(&word, text, sizeof word);
+            if (hasByte(word, ';') || hasByte(word, '"') || hasByte(word, '\n') || hasByte(word, '\r'))
+                return true;
+        }
+        return std::any_of(text, end, [](char b) { return b == ';' || b == '"' || b == '\n' || b == '\r'; });
+    }
     // A held cell's Windows-1252 text [text, end) in UTF-8 at `to`, quoted as
     // csvCell() quotes text. Room for six bytes a byte and two is enough.
     static char *putHeldCell(char *to, const char *text, const char *end)
     {
-        const bool quoted = std::any_of(text, end, [](char b) { return b == ';' || b == '"' || b == '\n' || b == '\r'; });
-        if (!quoted)
+        if (!needsQuotes(text, end))
             return Cp1252::putUtf8(to, text, end - text);
         *to++ = '"';
         for (const char *from = text;;) {

@@ -561,9 +561,11 @@ private slots:
         TempProgramFolder folder;
         QByteArray vehicles;
         for (int i = 0; i < 1500; ++i) {
+            // Quotes, separators and non-ASCII characters near the start of
+            // a field and further on, where the text is read in whole words.
             QByteArray vehicle = vehicleBytes({ { "Marca", i % 3 ? "Fiat" : "Opel;Iveco" },
-                { "Targa", QString::number(i) }, { "Anno", "15/03/2019" },
-                { "Note", QStringLiteral("nota \"%1\" €").arg(i) } });
+                { "Modello", i % 2 ? "Ducato Maxi;L3H2" : "Ducato Maxi L3H2" }, { "Targa", QString::number(i) },
+                { "Anno", "15/03/2019" }, { "Note", QStringLiteral("nota \"%1\" €, poi \"la seconda\" è qui").arg(i) } });
             // Now and then a length byte past its field's width: the field
             // gives no more than the width, as on screen.
             if (i % 50 == 7)

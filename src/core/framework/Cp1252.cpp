@@ -3,6 +3,7 @@
 #include <QList>
 
 #include <array>
+#include <cstring>
 
 namespace Cp1252 {
 
@@ -66,7 +67,16 @@ QString decode(const char *data, qsizetype size)
 
 char *putUtf8(char *to, const char *data, qsizetype size)
 {
-    for (qsizetype i = 0; i < size; ++i) {
+    qsizetype i = 0;
+    // Most text is ASCII, the same bytes in UTF-8: eight at a time while it lasts.
+    for (quint64 word; i + 8 <= size; i += 8) {
+        std::memcpy(&word, data + i, sizeof word);
+        if (word & 0x8080808080808080ULL)
+            break;
+        std::memcpy(to, &word, sizeof word);
+        to += 8;
+    }
+    for (; i < size; ++i) {
         const auto b = static_cast<unsigned char>(data[i]);
         if (b < 0x80) {
             *to++ = char(b);
