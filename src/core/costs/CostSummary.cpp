@@ -37,67 +37,32 @@ const Slots &fields()
     return value;
 }
 
-// The fixed texts of the line and the width of the columns after each.
-struct Piece {
-    const char16_t *prefix;
-    FieldSlot Slots::*field;
-    int width; // 0: the trimmed text, not padded
-};
-const std::array<Piece, 8> kPieces { {
-    { u"Dal: ", &Slots::departure, 10 },
-    { u"  Al: ", &Slots::returned, 10 },
-    { u"  ", &Slots::destination, 25 },
-    { u"  ", &Slots::vehicle, 25 },
-    { u"  Targa: ", &Slots::plate, 10 },
-    { u"  Litri: ", &Slots::litres, 5 },
-    { u"  Km: ", &Slots::kilometres, 10 },
-    { u"  Costo: \u20AC ", &Slots::cost, 0 },
-} };
-
-// Every piece but the cost's own text: 145 characters.
-int fixedLength()
+// The pieces of the line: a fixed text, then one column; the cost's text (the
+// last) is trimmed, not padded.
+const std::vector<LinePiece> &pieces()
 {
-    static const int length = [] {
-        int sum = 0;
-        for (const Piece &piece : kPieces)
-            sum += int(std::char_traits<char16_t>::length(piece.prefix)) + piece.width;
-        return sum;
-    }();
-    return length;
+    static const std::vector<LinePiece> value {
+        { QStringLiteral("Dal: "), { "DataPartenza" }, 10 },
+        { QStringLiteral("  Al: "), { "DataRientro" }, 10 },
+        { QStringLiteral("  "), { "Luogo" }, 25 },
+        { QStringLiteral("  "), { "Veicolo" }, 25 },
+        { QStringLiteral("  Targa: "), { "Targa" }, 10 },
+        { QStringLiteral("  Litri: "), { "LitriTot" }, 5 },
+        { QStringLiteral("  Km: "), { "KmPercorsi" }, 10 },
+        { QStringLiteral("  Costo: \u20AC "), { "ImportoTot" }, 0 },
+    };
+    return value;
 }
 
-// The longest sort key of a line (ListLines::KeyedLines): the padded columns
-// and the longest cost.
-int keyBytes()
+const LineLayout &lineLayout()
 {
-    int bytes = 0;
-    for (const Piece &piece : kPieces)
-        bytes += piece.width > 0 ? piece.width : (fields().*piece.field).width;
-    return bytes;
-}
-
-// The line, with its sort key written at `key`.
-QString buildLine(const char *record, unsigned char *key)
-{
-    const Slots &f = fields();
-    const std::string_view cost = RawField::text(record, f.cost);
-    QString line(fixedLength() + qsizetype(cost.size()), Qt::Uninitialized);
-    QChar *out = line.data();
-    for (const Piece &piece : kPieces) {
-        for (const char16_t *p = piece.prefix; *p; ++p)
-            *out++ = QChar(*p);
-        const std::string_view text = RawField::text(record, f.*piece.field);
-        if (piece.width > 0)
-            RawField::column(text, piece.width, out, key);
-        else
-            RawField::decode(text, out, key);
-    }
-    return line;
+    static const LineLayout value(SchedaViaggio::kFields, pieces());
+    return value;
 }
 
 // What one run of the scan found, in file order: the lines and their numbers.
 struct Part {
-    ListLines::KeyedLines lines { keyBytes() };
+    ListLines::KeyedLines lines { lineLayout().keyBytes() };
     std::vector<std::array<double, 3>> values;
     int kmInProgress = 0;
     int kmNegative = 0;
@@ -160,17 +125,17 @@ QString lineText(const QByteArray &record)
 {
     if (record.size() < SchedaViaggio::kSize)
         return lineText(SchedaViaggio::fromBytes(record).bytes());
-    std::vector<unsigned char> key(static_cast<size_t>(keyBytes()));
-    return buildLine(record.constData(), key.data());
+    return lineLayout().build(record);
 }
 
 std::array<QStringView, 8> lineCellViews(QStringView line)
 {
     std::array<QStringView, 8> cells;
+    Q_ASSERT(pieces().size() == cells.size());
     qsizetype at = 0;
-    for (size_t i = 0; i < kPieces.size(); ++i) {
-        const Piece &piece = kPieces[i];
-        at = std::min(line.size(), at + qsizetype(std::char_traits<char16_t>::length(piece.prefix)));
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const LinePiece &piece = pieces()[i];
+        at = std::min(line.size(), at + piece.prefix.size());
         const qsizetype width = std::min(piece.width > 0 ? qsizetype(piece.width) : line.size(), line.size() - at);
         cells[i] = Text::trimmedView(line.mid(at, width));
         at += width;
@@ -240,7 +205,7 @@ Summary compute(const RecordFile &trips, const Filters &filters, bool withTrips)
             break;
         }
         Part &part = parts[size_t(p)];
-        part.lines.append(buildLine(record, part.lines.newKey()));
+        part.lines.add(lineLayout(), record);
         double counted = values.kilometres;
         switch (values.km) {
         case KmCount::Counted:

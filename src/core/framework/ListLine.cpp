@@ -32,6 +32,11 @@ int layoutBytes(std::span<const FieldDef> layout)
 }
 
 LineLayout::LineLayout(std::span<const FieldDef> layout, std::initializer_list<LinePiece> pieces)
+    : LineLayout(layout, std::span<const LinePiece>(pieces.begin(), pieces.size()))
+{
+}
+
+LineLayout::LineLayout(std::span<const FieldDef> layout, std::span<const LinePiece> pieces)
 {
     for (const LinePiece &piece : pieces) {
         Piece resolved { piece.prefix, {}, piece.width };
@@ -414,20 +419,26 @@ QStringList merge(std::vector<KeyedLines> sets)
     return merged;
 }
 
-ListScan scanSorted(const RecordFile &file, const LineLayout &layout, const LineFilter &listed)
+ListScan scanSorted(const RecordFile &file, const LineLayout &layout, const LineFilter &listed,
+    std::vector<qint64> *positions)
 {
     const int recordSize = file.recordSize();
-    std::vector<KeyedLines> runs(size_t(file.partsFor(file.count())), KeyedLines(layout.keyBytes()));
+    const size_t parts = size_t(file.partsFor(file.count()));
+    std::vector<KeyedLines> runs(parts, KeyedLines(layout.keyBytes()));
     for (KeyedLines &run : runs)
-        run.reserve(file.count() / qsizetype(runs.size()) + 1);
+        run.reserve(file.count() / qsizetype(parts) + 1);
+    // Each run keeps its own positions: joined in run order they are in file order.
+    std::vector<std::vector<qint64>> runPositions(positions ? parts : 0);
     const RecordFile::PartsScan scan = file.scanParts(
-        int(runs.size()),
-        [&](int run, qint64, const char *bytes) {
+        int(parts),
+        [&](int run, qint64 index, const char *bytes) {
             switch (listed(QByteArray::fromRawData(bytes, recordSize))) {
             case Listing::Skip:
                 break;
             case Listing::List:
                 runs[size_t(run)].add(layout, bytes);
+                if (positions)
+                    runPositions[size_t(run)].push_back(index + 1);
                 break;
             case Listing::Unreadable:
                 return RecordFile::Step::Unreadable;
@@ -435,7 +446,12 @@ ListScan scanSorted(const RecordFile &file, const LineLayout &layout, const Line
             return RecordFile::Step::Next;
         },
         [&](int run) { runs[size_t(run)].sort(); });
-    runs.resize(size_t(scan.parts), KeyedLines(layout.keyBytes()));
+    runs.resize(size_t(scan.parts));
+    if (positions) {
+        positions->clear();
+        for (int run = 0; run < scan.parts; ++run)
+            positions->insert(positions->end(), runPositions[size_t(run)].cbegin(), runPositions[size_t(run)].cend());
+    }
     return { merge(std::move(runs)), scan.tally };
 }
 

@@ -47,6 +47,7 @@ struct LinePiece {
 class LineLayout {
 public:
     LineLayout(std::span<const FieldDef> layout, std::initializer_list<LinePiece> pieces);
+    LineLayout(std::span<const FieldDef> layout, std::span<const LinePiece> pieces);
 
     QString build(const QByteArray &record) const;
     // The line, with its sort key written at `key` (ListLines::KeyedLines).
@@ -126,7 +127,9 @@ using LineFilter = std::function<Listing(const QByteArray &record)>;
 // The line of every record of `file` that `listed` lists, counting those it
 // calls unreadable. Large archives are read on every core: each run's lines are
 // sorted on its own thread and the runs merged, so the result is in the lists'
-// order, as sort() would leave it.
-ListScan scanSorted(const RecordFile &file, const LineLayout &layout, const LineFilter &listed);
+// order, as sort() would leave it. `positions`, when given, gets the 1-based
+// positions of the listed records, in file order.
+ListScan scanSorted(const RecordFile &file, const LineLayout &layout, const LineFilter &listed,
+    std::vector<qint64> *positions = nullptr);
 
 } // namespace ListLines

@@ -42,7 +42,6 @@ const std::array<bool, 256> &blankTable()
     return blank;
 }
 
-
 // A figure of at most 15 digits, with no exponent, read the quick way: its
 // digits make an exact integer and one division by an exact power of ten rounds
 // as from_chars rounds the decimal. Anything else is left to the full reading.

@@ -174,53 +174,28 @@ void SearchWindow::btnCercaClick()
     criteria.setTexts(texts);
     lblConta->setText(QString::number(criteria.filled()));
 
-    // A large archive is scanned in runs on every core, each keeping its own
-    // lines and positions: the positions joined in run order are in file order,
-    // the lines are sorted on each run's thread and merged.
-    struct Run {
-        ListLines::KeyedLines lines;
-        std::vector<qint64> listed;
-    };
-    std::vector<Run> runs;
-    ScanTally tally;
-    m_listed.clear();
+    ListScan scan;
     try {
         const RecordFile file(ProgramFolder::file(m_setup.archiveName), layoutBytes(m_setup.layout));
         lstRecords->clear();
-        const int recordSize = file.recordSize();
-        runs.resize(size_t(file.partsFor(file.count())), Run { ListLines::KeyedLines(m_setup.line.keyBytes()), {} });
-        for (Run &run : runs)
-            run.lines.reserve(file.count() / qsizetype(runs.size()) + 1);
-        const RecordFile::PartsScan scan = file.scanParts(int(runs.size()), [&](int r, qint64 index, const char *bytes) {
-            if (criteria.matches(QByteArray::fromRawData(bytes, recordSize))) {
-                Run &run = runs[size_t(r)];
-                run.lines.add(m_setup.line, bytes);
-                run.listed.push_back(index + 1);
-            }
-            return RecordFile::Step::Next;
-        }, [&](int r) { runs[size_t(r)].lines.sort(); });
-        runs.resize(size_t(scan.parts));
-        tally = scan.tally;
+        scan = ListLines::scanSorted(file, m_setup.line, [&criteria](const QByteArray &record) {
+            return criteria.matches(record) ? ListLines::Listing::List : ListLines::Listing::Skip;
+        }, &m_listed);
     } catch (const FileError &) {
+        m_listed.clear();
         lblAttendere->hide();
         Messages::plain(this, RecordFile::accessMessage());
         return;
     }
-    std::vector<ListLines::KeyedLines> sortedRuns;
-    for (Run &run : runs) {
-        sortedRuns.push_back(std::move(run.lines));
-        m_listed.insert(m_listed.end(), run.listed.cbegin(), run.listed.cend());
-    }
-    QStringList lines = ListLines::merge(std::move(sortedRuns));
-    const int found = int(lines.size());
-    panContainer->setSortedLines(std::move(lines));
+    const int found = int(scan.lines.size());
+    panContainer->setSortedLines(std::move(scan.lines));
     lblTrovate->setText(m_setup.countText.arg(found));
     panAvvio->hide();
     panContainer->show();
     txtTrova->clear();
     txtTrova->setFocus();
-    if (!tally.clean())
-        Messages::warning(this, tally.message());
+    if (!scan.tally.clean())
+        Messages::warning(this, scan.tally.message());
 }
 
 void SearchWindow::lstRecordsDblClick()
