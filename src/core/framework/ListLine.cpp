@@ -60,6 +60,10 @@ namespace {
 struct LineOnly {
     void text(std::string_view bytes, QChar *&out) { RawField::decode(bytes, out); }
     void blank(QChar *&out) { *out++ = u' '; }
+    void blanks(int count, QChar *&out)
+    {
+        out = std::fill_n(out, count, QChar(u' '));
+    }
 };
 
 struct LineAndKey {
@@ -70,6 +74,11 @@ struct LineAndKey {
     {
         *out++ = u' ';
         *key++ = blankRank;
+    }
+    void blanks(int count, QChar *&out)
+    {
+        out = std::fill_n(out, count, QChar(u' '));
+        key = std::fill_n(key, count, blankRank);
     }
 };
 
@@ -118,8 +127,8 @@ QString LineLayout::buildWith(const char *record, Sink &sink) const
             sink.text(shown, out);
             left -= int(shown.size());
         }
-        for (; left > 0; --left)
-            sink.blank(out);
+        if (left > 0)
+            sink.blanks(left, out);
     }
     Q_ASSERT(out == line.constData() + line.size());
     return line;
