@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(text.status, 0);
         QCOMPARE(text.out,
             CostSummary::intervalText(QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026")) + u'\n'
-                + expected.lines.join(u'\n')
+                + expected.lines.toStringList().join(u'\n')
                 + QStringLiteral("\nTotale litri: 60\nTotale km: 720\nTotale costo: \u20AC 107,50\n"));
         QVERIFY2(text.err.contains(QStringLiteral("dell'archivio Registro_Viaggi.pro")), qPrintable(text.err));
         QVERIFY2(text.err.contains(QStringLiteral("scheda n. 3")), qPrintable(text.err));

@@ -193,7 +193,7 @@ Summary compute(const RecordFile &trips, const Filters &filters, bool withTrips)
     const int partCount = trips.partsFor(trips.count());
     std::vector<Part> parts(static_cast<size_t>(partCount));
     for (Part &part : parts)
-        part.lines.reserve(trips.count() / partCount + 1);
+        part.lines.reserve(trips.count() / partCount + 1, lineLayout().maxBytes());
     const RecordFile::PartsScan scan = trips.scanParts(partCount, [&](int p, qint64, const char *record) {
         Selection::Values values;
         switch (selection.take(record, values)) {
@@ -259,12 +259,10 @@ Summary compute(const RecordFile &trips, const Filters &filters, bool withTrips)
         return summary;
     }
     const auto order = ListLines::mergedOrder(runLines);
-    summary.lines.reserve(qsizetype(order.size()));
     summary.trips.reserve(qsizetype(order.size()));
-    for (const auto &[run, at] : order) {
-        summary.lines.append(std::move(runLines[run].lines()[at]));
+    for (const auto &[run, at] : order)
         summary.trips.append(std::move(parts[run].trips[at]));
-    }
+    summary.lines = ListLines::merge(std::move(runLines), order);
     return summary;
 }
 

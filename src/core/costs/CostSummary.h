@@ -44,7 +44,7 @@ struct Trip {
 };
 
 struct Summary {
-    QStringList lines; // in list order: sorted with a-z taken as capitals
+    LineSet lines; // in list order: sorted with a-z taken as capitals
     QList<Trip> trips; // line by line, when asked for
     double litres = 0;
     double kilometres = 0;

@@ -1,5 +1,6 @@
 #include "ListLine.h"
 
+#include "Cp1252.h"
 #include "RawField.h"
 #include "Text.h"
 
@@ -39,7 +40,9 @@ LineLayout::LineLayout(std::span<const FieldDef> layout, std::initializer_list<L
 LineLayout::LineLayout(std::span<const FieldDef> layout, std::span<const LinePiece> pieces)
 {
     for (const LinePiece &piece : pieces) {
-        Piece resolved { piece.prefix, {}, piece.width };
+        Piece resolved { piece.prefix, Cp1252::encode(piece.prefix), {}, piece.width };
+        // Lines are kept as the code page's bytes: a prefix must survive them.
+        Q_ASSERT(Cp1252::decode(resolved.prefixBytes) == piece.prefix);
         Q_ASSERT(piece.fields.size() <= 8);
         for (std::string_view name : piece.fields)
             resolved.fieldSlots.append(fieldSlot(layout, name));
@@ -56,44 +59,48 @@ QString LineLayout::column(const QString &text, int width)
 
 namespace {
 
-// What a line is written to besides its characters: nothing, or its sort key.
+// What a line is written as: text, or the code page's bytes with the sort key.
 struct LineOnly {
-    void text(std::string_view bytes, QChar *&out) { RawField::decode(bytes, out); }
-    void blank(QChar *&out) { *out++ = u' '; }
-    void blanks(int count, QChar *&out)
+    using Char = QChar;
+    static void prefix(const QString &text, const QByteArray &, QChar *&out)
     {
-        out = std::fill_n(out, count, QChar(u' '));
+        out = std::copy(text.cbegin(), text.cend(), out);
     }
+    static void text(std::string_view bytes, QChar *&out) { RawField::decode(bytes, out); }
+    static void blank(QChar *&out) { *out++ = u' '; }
+    static void blanks(int count, QChar *&out) { out = std::fill_n(out, count, QChar(u' ')); }
 };
 
-struct LineAndKey {
+struct BytesAndKey {
+    using Char = char;
     unsigned char *key;
     unsigned char blankRank = RawField::sortRank(' ');
-    void text(std::string_view bytes, QChar *&out) { RawField::decode(bytes, out, key); }
-    void blank(QChar *&out)
+    static void prefix(const QString &, const QByteArray &bytes, char *&out)
     {
-        *out++ = u' ';
+        out = std::copy(bytes.cbegin(), bytes.cend(), out);
+    }
+    void text(std::string_view bytes, char *&out) { RawField::copy(bytes, out, key); }
+    void blank(char *&out)
+    {
+        *out++ = ' ';
         *key++ = blankRank;
     }
-    void blanks(int count, QChar *&out)
+    void blanks(int count, char *&out)
     {
-        out = std::fill_n(out, count, QChar(u' '));
+        out = std::fill_n(out, count, ' ');
         key = std::fill_n(key, count, blankRank);
     }
 };
 
 } // namespace
 
-template <typename Sink>
-QString LineLayout::buildWith(const char *record, Sink &sink) const
+qsizetype LineLayout::length(const char *record) const
 {
     // Read straight from the record's bytes: the line's length is known before
-    // anything is decoded, so it is written once into its own buffer.
-    constexpr int kMaxFields = 8;
-    std::string_view texts[kMaxFields];
+    // anything is written, so it is written once into its own room.
     qsizetype length = 0;
     for (const Piece &piece : m_pieces) {
-        length += piece.prefix.size();
+        length += piece.prefixBytes.size();
         if (piece.width > 0) {
             length += piece.width;
             continue;
@@ -101,11 +108,16 @@ QString LineLayout::buildWith(const char *record, Sink &sink) const
         for (qsizetype i = 0; i < piece.fieldSlots.size(); ++i)
             length += (i > 0 ? 1 : 0) + qsizetype(RawField::text(record, piece.fieldSlots.at(i)).size());
     }
-    QString line(length, Qt::Uninitialized);
-    QChar *out = line.data();
+    return length;
+}
+
+template <typename Sink>
+void LineLayout::write(const char *record, typename Sink::Char *&out, Sink &sink) const
+{
+    constexpr int kMaxFields = 8;
+    std::string_view texts[kMaxFields];
     for (const Piece &piece : m_pieces) {
-        std::copy(piece.prefix.cbegin(), piece.prefix.cend(), out);
-        out += piece.prefix.size();
+        sink.prefix(piece.prefix, piece.prefixBytes, out);
         const qsizetype count = std::min<qsizetype>(piece.fieldSlots.size(), kMaxFields);
         for (qsizetype i = 0; i < count; ++i)
             texts[i] = RawField::text(record, piece.fieldSlots.at(i));
@@ -130,20 +142,28 @@ QString LineLayout::buildWith(const char *record, Sink &sink) const
         if (left > 0)
             sink.blanks(left, out);
     }
-    Q_ASSERT(out == line.constData() + line.size());
-    return line;
 }
 
 QString LineLayout::build(const QByteArray &record) const
 {
+    QString line(length(record.constData()), Qt::Uninitialized);
     LineOnly sink;
-    return buildWith(record.constData(), sink);
+    QChar *out = line.data();
+    write(record.constData(), out, sink);
+    Q_ASSERT(out == line.constData() + line.size());
+    return line;
 }
 
-QString LineLayout::build(const char *record, unsigned char *key) const
+unsigned char *LineLayout::build(const char *record, QByteArray &text, unsigned char *key) const
 {
-    LineAndKey sink { key };
-    return buildWith(record, sink);
+    const qsizetype at = text.size();
+    const qsizetype size = length(record);
+    text.resize(at + size);
+    BytesAndKey sink { key };
+    char *out = text.data() + at;
+    write(record, out, sink);
+    Q_ASSERT(out == text.constData() + text.size());
+    return sink.key;
 }
 
 int LineLayout::keyBytes() const
@@ -158,6 +178,39 @@ int LineLayout::keyBytes() const
             bytes += (i > 0 ? 1 : 0) + piece.fieldSlots.at(i).width;
     }
     return bytes;
+}
+
+int LineLayout::maxBytes() const
+{
+    int bytes = keyBytes();
+    for (const Piece &piece : m_pieces)
+        bytes += int(piece.prefixBytes.size());
+    return bytes;
+}
+
+QString LineSet::at(qsizetype line) const
+{
+    if (!m_bytes)
+        return m_texts.at(line);
+    const auto [run, at] = m_bytes->order[size_t(line)];
+    const std::vector<qsizetype> &ends = m_bytes->ends[run];
+    const qsizetype begin = at > 0 ? ends[at - 1] : 0;
+    const std::string_view bytes(m_bytes->texts[run].constData() + begin, size_t(ends[at] - begin));
+    QString text(qsizetype(bytes.size()), Qt::Uninitialized);
+    QChar *out = text.data();
+    RawField::decode(bytes, out);
+    return text;
+}
+
+QStringList LineSet::toStringList() const
+{
+    if (!m_bytes)
+        return m_texts;
+    QStringList texts;
+    texts.reserve(size());
+    for (qsizetype line = 0; line < size(); ++line)
+        texts.append(at(line));
+    return texts;
 }
 
 namespace ListLines {
@@ -311,8 +364,9 @@ inline KeySlot chunkOf(KeySlot slot) { return slot >> 32; }
 // Sorts the slots, whose keys agree up to `depth` and which hold the chunk at
 // `depth`, by their keys, then by the lines' lengths, then by position: the
 // runs of slots that share a chunk are sorted again on the next one.
+template <typename Length>
 void sortKeyed(KeySlot *first, KeySlot *last, qsizetype depth, const unsigned char *keys, qsizetype stride,
-    const QStringList &lines)
+    const Length &length)
 {
     if (!std::is_sorted(first, last))
         std::sort(first, last);
@@ -325,9 +379,8 @@ void sortKeyed(KeySlot *first, KeySlot *last, qsizetype depth, const unsigned ch
             if (next >= stride) {
                 // Keys equal to the end: only a line that goes on with
                 // characters of rank 0 is longer, and comes after.
-                std::stable_sort(first, runEnd, [&lines](KeySlot a, KeySlot b) {
-                    return lines.at(lineOf(a)).size() < lines.at(lineOf(b)).size();
-                });
+                std::stable_sort(first, runEnd,
+                    [&length](KeySlot a, KeySlot b) { return length(lineOf(a)) < length(lineOf(b)); });
             } else {
                 constexpr qsizetype kAhead = 8;
                 for (KeySlot *slot = first; slot != runEnd; ++slot) {
@@ -335,7 +388,7 @@ void sortKeyed(KeySlot *first, KeySlot *last, qsizetype depth, const unsigned ch
                         __builtin_prefetch(keys + qsizetype(lineOf(*(slot + kAhead))) * stride + next);
                     *slot = keySlot(keys + qsizetype(lineOf(*slot)) * stride + next, lineOf(*slot));
                 }
-                sortKeyed(first, runEnd, next, keys, stride, lines);
+                sortKeyed(first, runEnd, next, keys, stride, length);
             }
         }
         first = runEnd;
@@ -349,47 +402,51 @@ KeyedLines::KeyedLines(int keyBytes)
 {
 }
 
-unsigned char *KeyedLines::newKey()
+void KeyedLines::add(const LineLayout &layout, const char *record)
 {
-    const size_t at = m_keys.size();
-    m_keys.resize(at + size_t(m_stride));
-    return m_keys.data() + at;
+    const qsizetype at = m_keys.size();
+    m_keys.resize(at + m_stride);
+    unsigned char *key = reinterpret_cast<unsigned char *>(m_keys.data()) + at;
+    unsigned char *end = layout.build(record, m_text, key);
+    std::fill(end, key + m_stride, 0);
+    m_ends.push_back(m_text.size());
 }
 
 void KeyedLines::sort()
 {
-    Q_ASSERT(m_lines.size() * m_stride == qsizetype(m_keys.size()));
-    Q_ASSERT(m_lines.size() <= std::numeric_limits<quint32>::max());
-    std::vector<KeySlot> entries(size_t(m_lines.size()));
-    for (qsizetype i = 0; i < m_lines.size(); ++i)
+    Q_ASSERT(size() * m_stride == m_keys.size());
+    Q_ASSERT(size() <= std::numeric_limits<quint32>::max());
+    std::vector<KeySlot> entries(static_cast<size_t>(size()));
+    for (qsizetype i = 0; i < size(); ++i)
         entries[size_t(i)] = keySlot(key(i), quint32(i));
-    sortKeyed(entries.data(), entries.data() + entries.size(), 0, m_keys.data(), m_stride, m_lines);
-    // The lines and keys are put in their order, so that merging reads them in turn.
+    sortKeyed(entries.data(), entries.data() + entries.size(), 0, key(0), m_stride,
+        [this](quint32 line) { return length(line); });
+    // The keys are put in their order, so that merging reads them in turn; the
+    // lines stay where they were written, found through order().
     m_order.resize(entries.size());
-    QStringList lines;
-    lines.reserve(m_lines.size());
-    std::vector<unsigned char> keys(m_keys.size());
+    QByteArray keys(m_keys.size(), Qt::Uninitialized);
     for (size_t i = 0; i < entries.size(); ++i) {
         const quint32 from = lineOf(entries[i]);
         m_order[i] = from;
-        lines.append(std::move(m_lines[from]));
         std::memcpy(keys.data() + qsizetype(i) * m_stride, key(from), size_t(m_stride));
     }
-    m_lines.swap(lines);
     m_keys.swap(keys);
+    m_keysSorted = true;
 }
 
-void KeyedLines::reserve(qsizetype lines)
+void KeyedLines::reserve(qsizetype lines, qsizetype bytes)
 {
-    m_lines.reserve(lines);
-    m_keys.reserve(size_t(lines * m_stride));
+    m_text.reserve(lines * bytes);
+    m_ends.reserve(size_t(lines));
+    m_keys.reserve(lines * m_stride);
 }
 
 bool KeyedLines::before(qsizetype a, const KeyedLines &other, qsizetype b) const
 {
     Q_ASSERT(m_stride == other.m_stride);
+    Q_ASSERT(m_keysSorted && other.m_keysSorted);
     const int byKey = std::memcmp(key(a), other.key(b), size_t(m_stride));
-    return byKey != 0 ? byKey < 0 : m_lines.at(a).size() < other.m_lines.at(b).size();
+    return byKey != 0 ? byKey < 0 : length(m_order[size_t(a)]) < other.length(other.m_order[size_t(b)]);
 }
 
 std::vector<std::pair<size_t, qsizetype>> mergedOrder(const std::vector<KeyedLines> &sets)
@@ -416,16 +473,29 @@ std::vector<std::pair<size_t, qsizetype>> mergedOrder(const std::vector<KeyedLin
     return order;
 }
 
-QStringList merge(std::vector<KeyedLines> sets)
+LineSet merge(std::vector<KeyedLines> sets, const std::vector<std::pair<size_t, qsizetype>> &order)
 {
-    if (sets.size() == 1)
-        return std::move(sets.front().lines());
-    QStringList merged;
-    const auto order = mergedOrder(sets);
-    merged.reserve(qsizetype(order.size()));
-    for (const auto &[set, at] : order)
-        merged.append(std::move(sets[set].lines()[at]));
-    return merged;
+    auto bytes = std::make_shared<LineSet::Bytes>();
+    Q_ASSERT(sets.size() <= std::numeric_limits<quint32>::max());
+    if (sets.size() == 1) {
+        const KeyedLines &set = sets.front();
+        bytes->order.reserve(set.m_order.size());
+        for (const quint32 line : set.m_order)
+            bytes->order.emplace_back(0, line);
+    } else {
+        const auto merged = order.empty() ? mergedOrder(sets) : std::vector<std::pair<size_t, qsizetype>>();
+        const auto &pairs = order.empty() ? merged : order;
+        bytes->order.reserve(pairs.size());
+        for (const auto &[set, at] : pairs)
+            bytes->order.emplace_back(quint32(set), sets[set].m_order[size_t(at)]);
+    }
+    bytes->texts.reserve(sets.size());
+    bytes->ends.reserve(sets.size());
+    for (KeyedLines &set : sets) {
+        bytes->texts.push_back(std::move(set.m_text));
+        bytes->ends.push_back(std::move(set.m_ends));
+    }
+    return LineSet(std::move(bytes));
 }
 
 ListScan scanSorted(const RecordFile &file, const LineLayout &layout, const LineFilter &listed,
@@ -435,7 +505,7 @@ ListScan scanSorted(const RecordFile &file, const LineLayout &layout, const Line
     const size_t parts = size_t(file.partsFor(file.count()));
     std::vector<KeyedLines> runs(parts, KeyedLines(layout.keyBytes()));
     for (KeyedLines &run : runs)
-        run.reserve(file.count() / qsizetype(parts) + 1);
+        run.reserve(file.count() / qsizetype(parts) + 1, layout.maxBytes());
     // Each run keeps its own positions: joined in run order they are in file order.
     std::vector<std::vector<qint64>> runPositions(positions ? parts : 0);
     const RecordFile::PartsScan scan = file.scanParts(

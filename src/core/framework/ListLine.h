@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -50,10 +51,13 @@ public:
     LineLayout(std::span<const FieldDef> layout, std::span<const LinePiece> pieces);
 
     QString build(const QByteArray &record) const;
-    // The line, with its sort key written at `key` (ListLines::KeyedLines).
-    QString build(const char *record, unsigned char *key) const;
+    // The line as the code page's bytes, appended to `text`, with its sort key
+    // written from `key` on (ListLines::KeyedLines); gives where the key ends.
+    unsigned char *build(const char *record, QByteArray &text, unsigned char *key) const;
     // The longest sort key a line of this layout can have.
     int keyBytes() const;
+    // The most bytes a line of this layout can take.
+    int maxBytes() const;
 
     // A text padded with blanks and cut to exactly `width` characters.
     static QString column(const QString &text, int width);
@@ -61,13 +65,69 @@ public:
 private:
     struct Piece {
         QString prefix;
+        QByteArray prefixBytes; // the prefix in the code page
         QList<FieldSlot> fieldSlots;
         int width;
     };
+    qsizetype length(const char *record) const;
     template <typename Sink>
-    QString buildWith(const char *record, Sink &sink) const;
+    void write(const char *record, typename Sink::Char *&out, Sink &sink) const;
 
     QList<Piece> m_pieces;
+};
+
+// The lines of a list. Lines built from records are kept as the code page's
+// bytes, back to back in a few large buffers, and decoded one at a time when
+// asked for: a list of a hundred thousand records holds no string per line,
+// and a window decodes only the lines it shows. Lines given as texts are kept
+// as they are. Copies share the lines.
+class LineSet {
+public:
+    // Lines built from records: the runs' buffers and each line's place.
+    struct Bytes {
+        std::vector<QByteArray> texts; // one buffer per run
+        std::vector<std::vector<qsizetype>> ends; // where each line of a run ends
+        // Each line in turn, as (run, line of the run).
+        std::vector<std::pair<quint32, quint32>> order;
+    };
+
+    LineSet() = default;
+    LineSet(QStringList texts) : m_texts(std::move(texts)) { }
+    explicit LineSet(std::shared_ptr<const Bytes> bytes) : m_bytes(std::move(bytes)) { }
+
+    qsizetype size() const { return m_bytes ? qsizetype(m_bytes->order.size()) : m_texts.size(); }
+    bool isEmpty() const { return size() == 0; }
+    QString at(qsizetype line) const;
+    QStringList toStringList() const;
+
+    // What a range-for walks: each line decoded in turn.
+    class const_iterator {
+    public:
+        const_iterator(const LineSet *set, qsizetype line) : m_set(set), m_line(line) { }
+        QString operator*() const { return m_set->at(m_line); }
+        const_iterator &operator++()
+        {
+            ++m_line;
+            return *this;
+        }
+        bool operator==(const const_iterator &other) const { return m_line == other.m_line; }
+
+    private:
+        const LineSet *m_set;
+        qsizetype m_line;
+    };
+    const_iterator begin() const { return { this, 0 }; }
+    const_iterator end() const { return { this, size() }; }
+
+private:
+    std::shared_ptr<const Bytes> m_bytes;
+    QStringList m_texts;
+};
+
+// The lines of a list window and what its scan skipped.
+struct ListScan {
+    LineSet lines;
+    ScanTally tally;
 };
 
 namespace ListLines {
@@ -88,37 +148,47 @@ class KeyedLines {
 public:
     explicit KeyedLines(int keyBytes = 0);
 
-    // Zeroed room for the key of the line appended next.
-    unsigned char *newKey();
-    void append(QString line) { m_lines.append(std::move(line)); }
-    void add(const LineLayout &layout, const char *record) { append(layout.build(record, newKey())); }
+    void add(const LineLayout &layout, const char *record);
 
-    // Room for `lines` lines, taken only as they are written.
-    void reserve(qsizetype lines);
+    // Room for `lines` lines of up to `bytes` bytes each, taken only as they
+    // are written.
+    void reserve(qsizetype lines, qsizetype bytes);
 
-    qsizetype size() const { return m_lines.size(); }
-    QStringList &lines() { return m_lines; }
-    // Puts the lines in the order above, ties in the order added; order() then
-    // gives where each was before, for sorting what goes with them.
+    qsizetype size() const { return qsizetype(m_ends.size()); }
+    // Sorts the lines in the order above, ties in the order added: order() then
+    // gives, in that order, where each line was added, for sorting what goes
+    // with them. The lines stay where they were written.
     void sort();
     const std::vector<quint32> &order() const { return m_order; }
-    // Whether line `a` of this set comes before line `b` of `other` (same layout).
+    // Whether sorted line `a` of this set comes before sorted line `b` of
+    // `other` (same layout).
     bool before(qsizetype a, const KeyedLines &other, qsizetype b) const;
 
 private:
-    const unsigned char *key(qsizetype line) const { return m_keys.data() + line * m_stride; }
+    friend LineSet merge(std::vector<KeyedLines>, const std::vector<std::pair<size_t, qsizetype>> &);
+
+    // The key of line `line`: as added, then as sorted once sort() has run.
+    const unsigned char *key(qsizetype line) const
+    {
+        return reinterpret_cast<const unsigned char *>(m_keys.constData()) + line * m_stride;
+    }
+    // The length of the line added `line`th.
+    qsizetype length(qsizetype line) const { return m_ends[size_t(line)] - (line > 0 ? m_ends[size_t(line) - 1] : 0); }
 
     qsizetype m_stride;
-    QStringList m_lines;
-    std::vector<unsigned char> m_keys;
+    QByteArray m_text; // the lines' bytes, back to back, in the order added
+    std::vector<qsizetype> m_ends;
+    QByteArray m_keys; // grown without being cleared: each key is written whole
     std::vector<quint32> m_order;
+    bool m_keysSorted = false;
 };
 
 // Where each line of the sorted sets merged comes from, as (set, position)
 // pairs; of equal lines, the one from an earlier set comes first.
 std::vector<std::pair<size_t, qsizetype>> mergedOrder(const std::vector<KeyedLines> &sets);
-// The lines of the sorted sets, merged.
-QStringList merge(std::vector<KeyedLines> sets);
+// The lines of the sorted sets, merged: in mergedOrder(sets), or in `order`
+// when it is given, as taken from mergedOrder(sets).
+LineSet merge(std::vector<KeyedLines> sets, const std::vector<std::pair<size_t, qsizetype>> &order = {});
 
 // What a list makes of one record.
 enum class Listing { Skip, List, Unreadable };

@@ -176,14 +176,6 @@ void decode(std::string_view bytes, QChar *&out)
         *out++ = QChar(table[static_cast<unsigned char>(c)]);
 }
 
-void column(std::string_view bytes, int width, QChar *&out)
-{
-    const size_t shown = std::min(bytes.size(), size_t(width));
-    decode(bytes.substr(0, shown), out);
-    for (size_t i = shown; i < size_t(width); ++i)
-        *out++ = u' ';
-}
-
 namespace {
 
 const std::array<unsigned char, 256> &rankTable()
@@ -207,25 +199,13 @@ const std::array<unsigned char, 256> &rankTable()
 
 unsigned char sortRank(unsigned char byte) { return rankTable()[byte]; }
 
-void decode(std::string_view bytes, QChar *&out, unsigned char *&key)
+void copy(std::string_view bytes, char *&out, unsigned char *&key)
 {
-    const auto &table = charTable();
+    // Fields are short: one pass writes both, without a call to copy them.
     const auto &ranks = rankTable();
     for (char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        *out++ = QChar(table[byte]);
-        *key++ = ranks[byte];
-    }
-}
-
-void column(std::string_view bytes, int width, QChar *&out, unsigned char *&key)
-{
-    const size_t shown = std::min(bytes.size(), size_t(width));
-    decode(bytes.substr(0, shown), out, key);
-    const unsigned char blank = rankTable()[' '];
-    for (size_t i = shown; i < size_t(width); ++i) {
-        *out++ = u' ';
-        *key++ = blank;
+        *out++ = c;
+        *key++ = ranks[static_cast<unsigned char>(c)];
     }
 }
 

@@ -28,8 +28,6 @@ int dateKey(const QDate &date);
 
 // Appends the decoded bytes at `out`, which then points after them.
 void decode(std::string_view bytes, QChar *&out);
-// Appends exactly `width` characters: the decoded bytes, blank padded or cut.
-void column(std::string_view bytes, int width, QChar *&out);
 
 // A byte's place in the lists' order (ListLines): the rank of its decoded
 // character, a-z taken as capitals, among the characters of the code page.
@@ -37,9 +35,9 @@ void column(std::string_view bytes, int width, QChar *&out);
 // the rank of the NUL character only, so a key padded with 0 sorts after no
 // text it is the start of.
 unsigned char sortRank(unsigned char byte);
-// decode() and column() that also write each character's rank at `key`.
-void decode(std::string_view bytes, QChar *&out, unsigned char *&key);
-void column(std::string_view bytes, int width, QChar *&out, unsigned char *&key);
+// Copies the bytes to `out` and writes each one's rank at `key`; both then
+// point after them.
+void copy(std::string_view bytes, char *&out, unsigned char *&key);
 
 // A text looked for inside fields, only A-Z folded to a-z on both sides. A text
 // with a character Windows-1252 cannot hold is never found, since no field can

@@ -39,8 +39,3 @@ private:
     QStringList m_what; // beside m_first
 };
 
-// The lines of a list window and what its scan skipped.
-struct ListScan {
-    QStringList lines;
-    ScanTally tally;
-};

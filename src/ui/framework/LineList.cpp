@@ -3,9 +3,36 @@
 
 #include "framework/ListLine.h"
 
+#include <QAbstractListModel>
 #include <QItemSelectionModel>
-#include <QStringListModel>
 #include <QStyledItemDelegate>
+
+// The lines as a model, read-only: each line is decoded when the view asks for it.
+class LineModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setLines(const LineSet &lines)
+    {
+        beginResetModel();
+        m_lines = lines;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_lines.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_lines.size()
+            || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        return m_lines.at(index.row());
+    }
+
+private:
+    LineSet m_lines;
+};
 
 namespace {
 
@@ -24,7 +51,7 @@ public:
 
 } // namespace
 
-LineList::LineList(QWidget *parent) : QListView(parent), m_model(new QStringListModel(this))
+LineList::LineList(QWidget *parent) : QListView(parent), m_model(new LineModel(this))
 {
     setObjectName(QStringLiteral("lstRecords"));
     setModel(m_model);
@@ -50,11 +77,10 @@ LineList::LineList(QWidget *parent) : QListView(parent), m_model(new QStringList
 void LineList::setLines(QStringList lines)
 {
     ListLines::sort(lines);
-    m_lines = std::move(lines);
-    showLines();
+    setSortedLines(std::move(lines));
 }
 
-void LineList::setSortedLines(QStringList lines)
+void LineList::setSortedLines(LineSet lines)
 {
     m_lines = std::move(lines);
     showLines();
@@ -62,14 +88,23 @@ void LineList::setSortedLines(QStringList lines)
 
 void LineList::showLines()
 {
-    m_model->setStringList(m_lines);
+    m_texts.reset();
+    m_model->setLines(m_lines);
     lblNessunaScheda->setVisible(m_lines.isEmpty());
+}
+
+const QStringList &LineList::lines() const
+{
+    if (!m_texts)
+        m_texts = m_lines.toStringList();
+    return *m_texts;
 }
 
 void LineList::clear()
 {
-    m_lines.clear();
-    m_model->setStringList({});
+    m_lines = {};
+    m_texts.reset();
+    m_model->setLines(m_lines);
     lblNessunaScheda->hide();
 }
 

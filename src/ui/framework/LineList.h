@@ -1,14 +1,19 @@
 #pragma once
 
+#include "framework/ListLine.h"
+
 #include <QListView>
 #include <QStringList>
 
+#include <optional>
+
 class EmptyNotice;
-class QStringListModel;
+class LineModel;
 
 // The list box of the search and list windows: one fixed-pitch line per record,
 // kept in ascending order with a-z taken as capitals. The lines are sorted once
-// when they are set, so a list of many thousand records shows at once.
+// when they are set, and only those on screen are turned into text, so a list
+// of many thousand records shows at once.
 class LineList : public QListView {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LineList)
@@ -19,8 +24,9 @@ public:
     void setLines(QStringList lines);
     // Lines that are already in list order (ListLines::sort's), as a scan that
     // sorted them on its own threads gives them: shown without sorting again.
-    void setSortedLines(QStringList lines);
-    const QStringList &lines() const { return m_lines; }
+    void setSortedLines(LineSet lines);
+    // Every line as text, made when first asked for (to find, to print).
+    const QStringList &lines() const;
     int count() const { return int(m_lines.size()); }
     void clear();
 
@@ -36,6 +42,7 @@ public:
 private:
     void showLines();
 
-    QStringListModel *m_model;
-    QStringList m_lines;
+    LineModel *m_model;
+    LineSet m_lines;
+    mutable std::optional<QStringList> m_texts;
 };

@@ -68,7 +68,7 @@ ListPanel::ListPanel(const Options &options, QWidget *parent) : QWidget(parent)
 }
 
 void ListPanel::setLines(QStringList lines) { lstRecords->setLines(std::move(lines)); }
-void ListPanel::setSortedLines(QStringList lines) { lstRecords->setSortedLines(std::move(lines)); }
+void ListPanel::setSortedLines(LineSet lines) { lstRecords->setSortedLines(std::move(lines)); }
 
 void ListPanel::reset()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ListFinder.h"
+#include "framework/ListLine.h"
 
 #include <QWidget>
 
@@ -31,7 +32,7 @@ public:
 
     void setLines(QStringList lines);
     // Lines already in list order, shown without sorting again.
-    void setSortedLines(QStringList lines);
+    void setSortedLines(LineSet lines);
     // As on the window's show: the last find text forgotten, the find box
     // emptied, the first line selected.
     void reset();

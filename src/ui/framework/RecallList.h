@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/ScanTally.h"
+#include "framework/ListLine.h"
 
 #include <QDialog>
 

@@ -99,7 +99,7 @@ private slots:
         const Filters filters { plate, destination, *Text::parseDate(from), *Text::parseDate(to) };
         QCOMPARE(CostSummary::filtersInUse(filters), inUse);
         const CostSummary::Summary summary = CostSummary::compute(filters);
-        QCOMPARE(platesOf(summary.lines), plates);
+        QCOMPARE(platesOf(summary.lines.toStringList()), plates);
         QVERIFY(summary.tally.clean());
     }
 
@@ -204,7 +204,7 @@ private slots:
         addTrips({ trip("15/01/2026", "A", "x", "1", "1", "1,00"), trip("02/03/2026", "B", "x", "1", "1", "1,00"),
             trip("02/01/2026", "C", "x", "1", "1", "1,00") });
         const auto summary = CostSummary::compute({ {}, {}, date("01/01/2026"), date("31/12/2026") });
-        QCOMPARE(platesOf(summary.lines), (QStringList { "C", "B", "A" }));
+        QCOMPARE(platesOf(summary.lines.toStringList()), (QStringList { "C", "B", "A" }));
     }
 
     // A trip that cannot be read no longer ends the summary: it is left out and
@@ -223,7 +223,7 @@ private slots:
             trip("08/02/2026", "AB8", "Napoli", "80", "800", "120,00"),
         });
         const auto summary = CostSummary::compute({ "ab", {}, date("01/01/2026"), date("31/12/2026") });
-        QCOMPARE(platesOf(summary.lines), (QStringList { "AB1", "AB2", "AB4", "AB8" }));
+        QCOMPARE(platesOf(summary.lines.toStringList()), (QStringList { "AB1", "AB2", "AB4", "AB8" }));
         QCOMPARE(summary.litresText(), QStringLiteral("150"));
         QCOMPARE(summary.kilometresText(), QStringLiteral("1500"));
         QCOMPARE(summary.costText(), QStringLiteral("225,00"));
@@ -297,7 +297,7 @@ private slots:
         QVERIFY(tripArchive().partsFor(4000) > 1 || QThread::idealThreadCount() == 1);
         const auto summary = CostSummary::compute(filters);
         QVERIFY(lines.size() > 500);
-        QCOMPARE(summary.lines, lines);
+        QCOMPARE(summary.lines.toStringList(), lines);
         QCOMPARE(summary.litres, litres);
         QCOMPARE(summary.kilometres, kilometres);
         QCOMPARE(summary.cost, cost);
@@ -306,7 +306,7 @@ private slots:
 
         // Asked for, each line's trip comes beside it, in the same order.
         const auto withTrips = CostSummary::compute(filters, true);
-        QCOMPARE(withTrips.lines, lines);
+        QCOMPARE(withTrips.lines.toStringList(), lines);
         QCOMPARE(withTrips.trips.size(), lines.size());
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const QStringList cells = CostSummary::lineCells(lines.at(i));

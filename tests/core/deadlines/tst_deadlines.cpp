@@ -77,7 +77,7 @@ private slots:
             { { "Targa", "CC333CC" }, { "ScadRevisione", "09/05/2026" }, { "ScadAssicurazione", "11/05/2026" },
                 { "ScadBollo", "31/12/2026" } },
         });
-        const QStringList lines = Deadlines::dueLines(kind, Clock::today()).lines;
+        const QStringList lines = Deadlines::dueLines(kind, Clock::today()).lines.toStringList();
         QStringList listed;
         for (const QString &line : lines)
             listed.append(line.mid(61, 12).trimmed()); // the plate's column
@@ -93,7 +93,7 @@ private slots:
                   { "Targa", "ABCDEFGHIJKL" }, { "ScadBollo", "12/05/2026" }, { "Chilometri", "1234567890123" },
                   { "Proprietario", "Trasporti e Logistica Nord Ovest Srl" } },
                 { { "Tipo", "Furgone" }, { "Marca", "Iveco" }, { "Targa", "X1" }, { "ScadBollo", "01/05/2026" } } });
-        QCOMPARE(Deadlines::dueLines(Kind::Bollo, Clock::today()).lines,
+        QCOMPARE(Deadlines::dueLines(Kind::Bollo, Clock::today()).lines.toStringList(),
             (QStringList { QStringLiteral("Autovettura         "
                                           "  Mercedes-Benz Classe E Station"
                                           "  Targa: ABCDEFGHIJKL"

@@ -74,7 +74,7 @@ private slots:
         file.write(QByteArray(3205, 'z'));
         file.close();
         QCOMPARE(driverArchive().count(), 2);
-        QCOMPARE(DriverLists::lines(DriverLists::Kind::Trasferte).lines, QStringList());
+        QCOMPARE(DriverLists::lines(DriverLists::Kind::Trasferte).lines.toStringList(), QStringList());
     }
 
     void listMembership_data()
@@ -119,13 +119,13 @@ private slots:
         auto pad = [](const char *text, int width) { return QString::fromUtf8(text).leftJustified(width, u' ', true); };
         // The name cut to 30 and to 26, the contact to 14, make and model joined;
         // the notes and the schedule trimmed and not padded.
-        QCOMPARE(DriverLists::lines(DriverLists::Kind::Trasferte).lines,
+        QCOMPARE(DriverLists::lines(DriverLists::Kind::Trasferte).lines.toStringList(),
             QStringList { pad("Abbondanzieri Massimiliano Giuseppe", 30) + "  Tel. " + pad("333 1234567 (ore pasti)", 14)
                 + "  " + pad("Fiat Ducato Maxi", 30) + "  Targa: " + pad("AB123CD", 12) + "  Note: patente C" });
-        QCOMPARE(DriverLists::lines(DriverLists::Kind::Ferie).lines,
+        QCOMPARE(DriverLists::lines(DriverLists::Kind::Ferie).lines.toStringList(),
             QStringList { pad("Abbondanzieri Massimiliano Giuseppe", 26) + "  Tel. " + pad("333 1234567 (ore pasti)", 14)
                 + "  " + pad("Fiat Ducato Maxi", 26) + "  Targa: " + pad("AB123CD", 12) + "  agosto" });
-        QCOMPARE(DriverLists::lines(DriverLists::Kind::Servizio).lines,
+        QCOMPARE(DriverLists::lines(DriverLists::Kind::Servizio).lines.toStringList(),
             QStringList { pad("Neri", 26) + "  Tel. " + pad("", 14) + "  " + pad("Iveco", 26) + "  Targa: "
                 + pad("", 12) + "  " });
     }

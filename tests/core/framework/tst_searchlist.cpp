@@ -167,7 +167,7 @@ private slots:
             // A run that lists nothing, as a filter may leave one.
             if (random.bounded(3) == 0)
                 runs.emplace(runs.begin() + random.bounded(int(runs.size()) + 1), layout.keyBytes());
-            QCOMPARE(ListLines::merge(std::move(runs)), expected);
+            QCOMPARE(ListLines::merge(std::move(runs)).toStringList(), expected);
         }
     }
 
@@ -203,7 +203,7 @@ private slots:
         ListLines::sort(expected);
 
         const ListScan scan = ListLines::scanSorted(file, layout, listed);
-        QCOMPARE(scan.lines, expected);
+        QCOMPARE(scan.lines.toStringList(), expected);
         QCOMPARE(scan.tally.unreadable(), 429);
         QCOMPARE(scan.tally.firstPositions().first(), 1);
         QCOMPARE(scan.tally.firstPositions().at(1), 8);

@@ -218,7 +218,7 @@ private slots:
                 ListLines::sort(expected);
                 const ListScan scan = Deadlines::dueLines(kind.kind, today);
                 const QByteArray archiveBytes = readFileBytes(vehicleArchive().path());
-                FUZZ_VERIFY(scan.lines == expected, archive, archiveBytes);
+                FUZZ_VERIFY(scan.lines.toStringList() == expected, archive, archiveBytes);
                 FUZZ_VERIFY(scan.tally.unreadable() == unreadable.size(), archive, archiveBytes);
                 FUZZ_VERIFY(scan.tally.firstPositions() == unreadable.first(std::min<qsizetype>(unreadable.size(), 5)),
                             archive, archiveBytes);

@@ -276,7 +276,7 @@ private slots:
             });
         const RecordFile file = yearFile(QStringLiteral("2026"));
         auto lines = [&](SchedulerLists::Status status) {
-            QStringList out = SchedulerLists::statusLines(status, file).lines;
+            QStringList out = SchedulerLists::statusLines(status, file).lines.toStringList();
             ListLines::sort(out);
             return out;
         };

@@ -120,8 +120,12 @@ private slots:
         QCOMPARE(window.lblConta->text(), QStringLiteral("1"));
         QCOMPARE(window.lblTrovate->text(), QStringLiteral("Il presente riepilogo contiene 3 schede"));
         // Sorted with a-z as capitals: the type in small letters sorts among the others.
-        QCOMPARE(window.lstRecords->lines(), (QStringList { lineOf(kDucato), lineOf(kPanda), lineOf(kPunto) }));
+        const QStringList expected { lineOf(kDucato), lineOf(kPanda), lineOf(kPunto) };
+        QCOMPARE(window.lstRecords->lines(), expected);
+        // The list shows each line as it is decoded for the screen.
         QCOMPARE(window.lstRecords->model()->rowCount(), 3);
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(window.lstRecords->model()->index(row, 0).data().toString(), expected.at(row));
         QCOMPARE(QApplication::focusWidget(), window.txtTrova);
         QVERIFY(window.txtTrova->text().isEmpty());
     }
