@@ -6,11 +6,12 @@
 //        bench_backup --full   100 000 trips, 10 000 vehicles, 1 GB of photos
 #include "BenchSupport.h"
 #include "fleet/SchedaVeicolo.h"
+#include "framework/Backup.h"
 #include "framework/Clock.h"
+#include "framework/ProcessMemory.h"
 #include "framework/ProgramFolder.h"
 #include "framework/RecordFile.h"
 #include "framework/RecordRemoval.h"
-#include "framework/Backup.h"
 #include "trips/SchedaViaggio.h"
 
 #include <QCoreApplication>
@@ -221,6 +222,7 @@ void run(const FolderSize &size)
 
 int main(int argc, char *argv[])
 {
+    ProcessMemory::keepFreedForReuse(); // as the program does
     QCoreApplication app(argc, argv);
     Bench::silenceMessages();
     QList<FolderSize> folders;

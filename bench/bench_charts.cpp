@@ -9,6 +9,7 @@
 #include "costs/ChartPlot.h"
 #include "costs/FuelUse.h"
 #include "costs/GraficiConsumi.h"
+#include "framework/ProcessMemory.h"
 #include "framework/ProgramFolder.h"
 #include "framework/RecordFile.h"
 #include "framework/Text.h"
@@ -93,6 +94,7 @@ void run(int records, bool first)
 
 int main(int argc, char *argv[])
 {
+    ProcessMemory::keepFreedForReuse(); // as the program does
     QApplication app(argc, argv);
     Bench::silenceMessages();
 #ifdef TORNEVO_CHARTS_MODULE

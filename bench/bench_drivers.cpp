@@ -15,6 +15,7 @@
 #include "framework/ExcelExport.h"
 #include "framework/LineList.h"
 #include "framework/Messages.h"
+#include "framework/ProcessMemory.h"
 #include "framework/ProgramFolder.h"
 #include "framework/RecordFile.h"
 #include "framework/SearchCriteria.h"
@@ -176,6 +177,7 @@ void run(int records)
 
 int main(int argc, char *argv[])
 {
+    ProcessMemory::keepFreedForReuse(); // as the program does
     QApplication app(argc, argv);
     Bench::silenceMessages();
     const QList<int> sizes = Bench::sizes(argc, argv);

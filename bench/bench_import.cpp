@@ -9,6 +9,7 @@
 #include "fleet/VehicleImport.h"
 #include "fleet/VehicleSearch.h"
 #include "framework/ExcelExport.h"
+#include "framework/ProcessMemory.h"
 #include "framework/ProgramFolder.h"
 #include "framework/RecordFile.h"
 #include "framework/SheetFile.h"
@@ -144,6 +145,7 @@ void run(int records)
 
 int main(int argc, char *argv[])
 {
+    ProcessMemory::keepFreedForReuse(); // as the program does
     QCoreApplication app(argc, argv);
     const QList<int> sizes = Bench::sizes(argc, argv);
     std::printf("%-44s %7s %13s  (times the floor: one read of the input file,\n%68s\n", "operation", "records", "best",

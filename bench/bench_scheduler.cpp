@@ -7,12 +7,13 @@
 #include "framework/Clock.h"
 #include "framework/LineList.h"
 #include "framework/Messages.h"
+#include "framework/ProcessMemory.h"
 #include "framework/ProgramFolder.h"
 #include "framework/Text.h"
 #include "scheduler/AlertSound.h"
 #include "scheduler/ExpScadenze.h"
-#include "scheduler/SchedaScadenza.h"
 #include "scheduler/Scadenzario.h"
+#include "scheduler/SchedaScadenza.h"
 #include "scheduler/StatusList.h"
 #include "scheduler/TrovaScadenzario.h"
 
@@ -157,6 +158,7 @@ void run(int records)
 
 int main(int argc, char *argv[])
 {
+    ProcessMemory::keepFreedForReuse(); // as the program does
     QApplication app(argc, argv);
     Bench::silenceMessages();
     AlertSound::setFactory([](QObject *) { return std::make_unique<SilentSound>(); });

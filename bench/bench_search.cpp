@@ -13,6 +13,7 @@
 #include "framework/ListLine.h"
 #include "framework/ListPanel.h"
 #include "framework/Messages.h"
+#include "framework/ProcessMemory.h"
 #include "framework/ProgramFolder.h"
 #include "framework/RecordFile.h"
 #include "framework/SearchCriteria.h"
@@ -192,6 +193,7 @@ void run(int records)
 
 int main(int argc, char *argv[])
 {
+    ProcessMemory::keepFreedForReuse(); // as the program does
     QApplication app(argc, argv);
     Bench::silenceMessages();
     const QList<int> sizes = Bench::sizes(argc, argv);

@@ -12,6 +12,7 @@
 #include "framework/FieldEdit.h"
 #include "framework/LineList.h"
 #include "framework/Messages.h"
+#include "framework/ProcessMemory.h"
 #include "framework/ProgramFolder.h"
 #include "framework/RecordFile.h"
 #include "framework/Text.h"
@@ -277,6 +278,7 @@ void run(int trips)
 
 int main(int argc, char *argv[])
 {
+    ProcessMemory::keepFreedForReuse(); // as the program does
     QApplication app(argc, argv);
     Bench::silenceMessages();
     const QList<int> sizes = Bench::sizes(argc, argv);

@@ -6,6 +6,7 @@
 #include "framework/ExcelExport.h"
 #include "framework/LineList.h"
 #include "framework/Messages.h"
+#include "framework/ProcessMemory.h"
 #include "framework/ProgramFolder.h"
 #include "framework/RecordFile.h"
 #include "framework/Text.h"
@@ -144,6 +145,7 @@ void run(int records, TfrmServizi &editor)
 
 int main(int argc, char *argv[])
 {
+    ProcessMemory::keepFreedForReuse(); // as the program does
     QApplication app(argc, argv);
     Bench::silenceMessages();
     const QList<int> sizes = Bench::sizes(argc, argv);

@@ -1,5 +1,6 @@
 #include "framework/AppSetup.h"
 #include "framework/Messages.h"
+#include "framework/ProcessMemory.h"
 #include "framework/ProgramFolder.h"
 #include "framework/WindowRegistry.h"
 
@@ -112,6 +113,7 @@ void warmUpFontconfig()
 
 int main(int argc, char *argv[])
 {
+    ProcessMemory::keepFreedForReuse();
     std::thread warmFonts(warmUpFontconfig);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tornevo"));

@@ -1,5 +1,6 @@
 #include "Cli.h"
 
+#include "framework/ProcessMemory.h"
 #include "framework/ProgramFolder.h"
 #include "framework/RecordFile.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    ProcessMemory::keepFreedForReuse();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tornevo-cli"));
     // The words as the system gave them: a folder or file named in bytes that
