@@ -11,36 +11,27 @@ namespace RawField {
 
 namespace {
 
-// Every byte's character, taken once from the code page's own decoder.
-const std::array<char16_t, 256> &charTable()
-{
-    static const std::array<char16_t, 256> table = [] {
-        std::array<char16_t, 256> t {};
-        char bytes[256];
-        for (int i = 0; i < 256; ++i)
-            bytes[i] = static_cast<char>(i);
-        const QString all = Cp1252::decode(bytes, 256);
-        for (int i = 0; i < 256; ++i)
-            t[size_t(i)] = all.at(i).unicode();
-        return t;
-    }();
-    return table;
-}
+// Every byte's character.
+constexpr std::array<char16_t, 256> kChars = [] {
+    std::array<char16_t, 256> t {};
+    for (size_t i = 0; i < 256; ++i)
+        t[i] = Cp1252::charOf(static_cast<unsigned char>(i));
+    return t;
+}();
 
 // Blanks and control characters, as Text trims them: C0, DEL and the bytes the
 // code page leaves as C1 controls.
-const std::array<bool, 256> &blankTable()
-{
-    static const std::array<bool, 256> blank = [] {
-        std::array<bool, 256> t {};
-        for (size_t i = 0; i < 256; ++i) {
-            const char16_t u = charTable()[i];
-            t[i] = u <= 0x20 || (u >= 0x7F && u <= 0x9F);
-        }
-        return t;
-    }();
-    return blank;
-}
+constexpr std::array<bool, 256> kBlank = [] {
+    std::array<bool, 256> t {};
+    for (size_t i = 0; i < 256; ++i)
+        t[i] = kChars[i] <= 0x20 || (kChars[i] >= 0x7F && kChars[i] <= 0x9F);
+    return t;
+}();
+
+// The tables are built while compiling: a scan reads them with no check that
+// they are ready, field after field.
+constexpr const std::array<char16_t, 256> &charTable() { return kChars; }
+constexpr const std::array<bool, 256> &blankTable() { return kBlank; }
 
 // A figure of at most 15 digits, with no exponent, read the quick way: its
 // digits make an exact integer and one division by an exact power of ten rounds
@@ -178,22 +169,20 @@ void decode(std::string_view bytes, QChar *&out)
 
 namespace {
 
-const std::array<unsigned char, 256> &rankTable()
-{
-    static const std::array<unsigned char, 256> ranks = [] {
-        const auto folded = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c; };
-        std::array<char16_t, 256> sorted {};
-        for (size_t i = 0; i < 256; ++i)
-            sorted[i] = folded(charTable()[i]);
-        std::sort(sorted.begin(), sorted.end());
-        const auto last = std::unique(sorted.begin(), sorted.end());
-        std::array<unsigned char, 256> t {};
-        for (size_t i = 0; i < 256; ++i)
-            t[i] = static_cast<unsigned char>(std::lower_bound(sorted.begin(), last, folded(charTable()[i])) - sorted.begin());
-        return t;
-    }();
-    return ranks;
-}
+constexpr std::array<unsigned char, 256> kRanks = [] {
+    const auto folded = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c; };
+    std::array<char16_t, 256> sorted {};
+    for (size_t i = 0; i < 256; ++i)
+        sorted[i] = folded(kChars[i]);
+    std::sort(sorted.begin(), sorted.end());
+    const auto last = std::unique(sorted.begin(), sorted.end());
+    std::array<unsigned char, 256> t {};
+    for (size_t i = 0; i < 256; ++i)
+        t[i] = static_cast<unsigned char>(std::lower_bound(sorted.begin(), last, folded(kChars[i])) - sorted.begin());
+    return t;
+}();
+
+constexpr const std::array<unsigned char, 256> &rankTable() { return kRanks; }
 
 } // namespace
 
