@@ -421,17 +421,10 @@ void KeyedLines::sort()
         entries[size_t(i)] = keySlot(key(i), quint32(i));
     sortKeyed(entries.data(), entries.data() + entries.size(), 0, key(0), m_stride,
         [this](quint32 line) { return length(line); });
-    // The keys are put in their order, so that merging reads them in turn; the
-    // lines stay where they were written, found through order().
+    // Lines and keys stay where they were written, found through order().
     m_order.resize(entries.size());
-    QByteArray keys(m_keys.size(), Qt::Uninitialized);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const quint32 from = lineOf(entries[i]);
-        m_order[i] = from;
-        std::memcpy(keys.data() + qsizetype(i) * m_stride, key(from), size_t(m_stride));
-    }
-    m_keys.swap(keys);
-    m_keysSorted = true;
+    for (size_t i = 0; i < entries.size(); ++i)
+        m_order[i] = lineOf(entries[i]);
 }
 
 void KeyedLines::reserve(qsizetype lines, qsizetype bytes)
@@ -444,9 +437,16 @@ void KeyedLines::reserve(qsizetype lines, qsizetype bytes)
 bool KeyedLines::before(qsizetype a, const KeyedLines &other, qsizetype b) const
 {
     Q_ASSERT(m_stride == other.m_stride);
-    Q_ASSERT(m_keysSorted && other.m_keysSorted);
-    const int byKey = std::memcmp(key(a), other.key(b), size_t(m_stride));
-    return byKey != 0 ? byKey < 0 : length(m_order[size_t(a)]) < other.length(other.m_order[size_t(b)]);
+    const quint32 mine = m_order[size_t(a)];
+    const quint32 theirs = other.m_order[size_t(b)];
+    const int byKey = std::memcmp(key(mine), other.key(theirs), size_t(m_stride));
+    return byKey != 0 ? byKey < 0 : length(mine) < other.length(theirs);
+}
+
+void KeyedLines::prefetch(qsizetype sorted) const
+{
+    if (sorted < qsizetype(m_order.size()))
+        __builtin_prefetch(key(m_order[size_t(sorted)]));
 }
 
 std::vector<std::pair<size_t, qsizetype>> mergedOrder(const std::vector<KeyedLines> &sets)
@@ -459,6 +459,12 @@ std::vector<std::pair<size_t, qsizetype>> mergedOrder(const std::vector<KeyedLin
     std::vector<std::pair<size_t, qsizetype>> order;
     order.reserve(size_t(total));
     std::vector<qsizetype> next(sets.size(), 0);
+    // The keys lie where their lines were added, so a set's next ones are
+    // scattered: they are fetched a few lines ahead of the compare.
+    constexpr qsizetype kAhead = 8;
+    for (size_t s = 0; s < sets.size(); ++s)
+        for (qsizetype i = 0; i < kAhead; ++i)
+            sets[s].prefetch(i);
     for (qsizetype n = 0; n < total; ++n) {
         // The first set whose head no later set's head comes strictly before.
         size_t pick = sets.size();
@@ -468,6 +474,7 @@ std::vector<std::pair<size_t, qsizetype>> mergedOrder(const std::vector<KeyedLin
             if (pick == sets.size() || sets[s].before(next[s], sets[pick], next[pick]))
                 pick = s;
         }
+        sets[pick].prefetch(next[pick] + kAhead);
         order.emplace_back(pick, next[pick]++);
     }
     return order;

@@ -157,17 +157,19 @@ public:
     qsizetype size() const { return qsizetype(m_ends.size()); }
     // Sorts the lines in the order above, ties in the order added: order() then
     // gives, in that order, where each line was added, for sorting what goes
-    // with them. The lines stay where they were written.
+    // with them. Lines and keys stay where they were written.
     void sort();
     const std::vector<quint32> &order() const { return m_order; }
     // Whether sorted line `a` of this set comes before sorted line `b` of
     // `other` (same layout).
     bool before(qsizetype a, const KeyedLines &other, qsizetype b) const;
+    // Starts fetching the key of sorted line `sorted`, if there is one.
+    void prefetch(qsizetype sorted) const;
 
 private:
     friend LineSet merge(std::vector<KeyedLines>, const std::vector<std::pair<size_t, qsizetype>> &);
 
-    // The key of line `line`: as added, then as sorted once sort() has run.
+    // The key of the line added `line`th.
     const unsigned char *key(qsizetype line) const
     {
         return reinterpret_cast<const unsigned char *>(m_keys.constData()) + line * m_stride;
@@ -180,7 +182,6 @@ private:
     std::vector<qsizetype> m_ends;
     QByteArray m_keys; // grown without being cleared: each key is written whole
     std::vector<quint32> m_order;
-    bool m_keysSorted = false;
 };
 
 // Where each line of the sorted sets merged comes from, as (set, position)
