@@ -53,7 +53,7 @@ QString decode(const char *data, qsizetype size)
     QChar *dst = out.data();
     for (qsizetype i = 0; i < size; ++i) {
         const auto b = static_cast<unsigned char>(data[i]);
-        dst[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHigh[b - 0x80]) : QChar(b);
+        dst[i] = QChar(charOf(b));
     }
     return out;
 }
@@ -75,7 +75,7 @@ char *putUtf8(char *to, const char *data, qsizetype size)
             *to++ = char(b);
             continue;
         }
-        const char16_t c = b < 0xA0 ? kHigh[b - 0x80] : char16_t(b);
+        const char16_t c = charOf(b);
         if (c < 0x800) {
             *to++ = char(0xC0 | (c >> 6));
         } else {

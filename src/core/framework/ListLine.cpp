@@ -484,18 +484,11 @@ LineSet merge(std::vector<KeyedLines> sets, const std::vector<std::pair<size_t, 
 {
     auto bytes = std::make_shared<LineSet::Bytes>();
     Q_ASSERT(sets.size() <= std::numeric_limits<quint32>::max());
-    if (sets.size() == 1) {
-        const KeyedLines &set = sets.front();
-        bytes->order.reserve(set.m_order.size());
-        for (const quint32 line : set.m_order)
-            bytes->order.emplace_back(0, line);
-    } else {
-        const auto merged = order.empty() ? mergedOrder(sets) : std::vector<std::pair<size_t, qsizetype>>();
-        const auto &pairs = order.empty() ? merged : order;
-        bytes->order.reserve(pairs.size());
-        for (const auto &[set, at] : pairs)
-            bytes->order.emplace_back(quint32(set), sets[set].m_order[size_t(at)]);
-    }
+    const auto merged = order.empty() ? mergedOrder(sets) : std::vector<std::pair<size_t, qsizetype>>();
+    const auto &pairs = order.empty() ? merged : order;
+    bytes->order.reserve(pairs.size());
+    for (const auto &[set, at] : pairs)
+        bytes->order.emplace_back(quint32(set), sets[set].m_order[size_t(at)]);
     bytes->texts.reserve(sets.size());
     bytes->ends.reserve(sets.size());
     for (KeyedLines &set : sets) {

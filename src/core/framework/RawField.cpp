@@ -11,6 +11,9 @@ namespace RawField {
 
 namespace {
 
+// The tables are built while compiling: a scan reads them with no check that
+// they are ready, field after field.
+
 // Every byte's character.
 constexpr std::array<char16_t, 256> kChars = [] {
     std::array<char16_t, 256> t {};
@@ -27,11 +30,6 @@ constexpr std::array<bool, 256> kBlank = [] {
         t[i] = kChars[i] <= 0x20 || (kChars[i] >= 0x7F && kChars[i] <= 0x9F);
     return t;
 }();
-
-// The tables are built while compiling: a scan reads them with no check that
-// they are ready, field after field.
-constexpr const std::array<char16_t, 256> &charTable() { return kChars; }
-constexpr const std::array<bool, 256> &blankTable() { return kBlank; }
 
 // A figure of at most 15 digits, with no exponent, read the quick way: its
 // digits make an exact integer and one division by an exact power of ten rounds
@@ -72,7 +70,7 @@ char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
 std::string_view text(const char *record, FieldSlot slot)
 {
-    const auto &blank = blankTable();
+    const auto &blank = kBlank;
     const char *p = record + slot.offset;
     int length = std::min<int>(static_cast<unsigned char>(p[0]), slot.width);
     ++p;
@@ -89,7 +87,7 @@ std::optional<double> number(std::string_view bytes)
 {
     // The grammar of Text::toNumber: an optional sign, digits with at most one
     // "," among them (at least one digit in all), an optional exponent.
-    const auto &blank = blankTable();
+    const auto &blank = kBlank;
     size_t begin = 0;
     size_t end = bytes.size();
     while (begin < end && blank[static_cast<unsigned char>(bytes[begin])])
@@ -162,7 +160,7 @@ int dateKey(const QDate &date) { return date.year() * 10000 + date.month() * 100
 
 void decode(std::string_view bytes, QChar *&out)
 {
-    const auto &table = charTable();
+    const auto &table = kChars;
     for (char c : bytes)
         *out++ = QChar(table[static_cast<unsigned char>(c)]);
 }
@@ -182,16 +180,14 @@ constexpr std::array<unsigned char, 256> kRanks = [] {
     return t;
 }();
 
-constexpr const std::array<unsigned char, 256> &rankTable() { return kRanks; }
-
 } // namespace
 
-unsigned char sortRank(unsigned char byte) { return rankTable()[byte]; }
+unsigned char sortRank(unsigned char byte) { return kRanks[byte]; }
 
 void copy(std::string_view bytes, char *&out, unsigned char *&key)
 {
     // Fields are short: one pass writes both, without a call to copy them.
-    const auto &ranks = rankTable();
+    const auto &ranks = kRanks;
     for (char c : bytes) {
         *out++ = c;
         *key++ = ranks[static_cast<unsigned char>(c)];

@@ -12,10 +12,11 @@ class LineModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setLines(const LineSet &lines)
+    const LineSet &lines() const { return m_lines; }
+    void setLines(LineSet lines)
     {
         beginResetModel();
-        m_lines = lines;
+        m_lines = std::move(lines);
         endResetModel();
     }
     int rowCount(const QModelIndex &parent = {}) const override
@@ -82,29 +83,24 @@ void LineList::setLines(QStringList lines)
 
 void LineList::setSortedLines(LineSet lines)
 {
-    m_lines = std::move(lines);
-    showLines();
-}
-
-void LineList::showLines()
-{
     m_texts.reset();
-    m_model->setLines(m_lines);
-    lblNessunaScheda->setVisible(m_lines.isEmpty());
+    m_model->setLines(std::move(lines));
+    lblNessunaScheda->setVisible(m_model->lines().isEmpty());
 }
 
 const QStringList &LineList::lines() const
 {
     if (!m_texts)
-        m_texts = m_lines.toStringList();
+        m_texts = m_model->lines().toStringList();
     return *m_texts;
 }
 
+int LineList::count() const { return int(m_model->lines().size()); }
+
 void LineList::clear()
 {
-    m_lines = {};
     m_texts.reset();
-    m_model->setLines(m_lines);
+    m_model->setLines({});
     lblNessunaScheda->hide();
 }
 
@@ -128,5 +124,5 @@ void LineList::setCurrentRow(int row)
 QString LineList::currentLine() const
 {
     const int row = currentRow();
-    return row >= 0 ? m_lines.at(row) : QString();
+    return row >= 0 ? m_model->lines().at(row) : QString();
 }

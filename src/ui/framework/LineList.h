@@ -27,7 +27,7 @@ public:
     void setSortedLines(LineSet lines);
     // Every line as text, made when first asked for (to find, to print).
     const QStringList &lines() const;
-    int count() const { return int(m_lines.size()); }
+    int count() const;
     void clear();
 
     // -1 when no line is selected.
@@ -40,9 +40,6 @@ public:
     EmptyNotice *lblNessunaScheda = nullptr;
 
 private:
-    void showLines();
-
-    LineModel *m_model;
-    LineSet m_lines;
+    LineModel *m_model; // holds the lines
     mutable std::optional<QStringList> m_texts;
 };
