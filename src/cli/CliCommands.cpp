@@ -434,7 +434,7 @@ public:
         QString line;
         appendCsvRow(line, views);
         m_pending += line.toUtf8();
-        if (m_pending.size() > 256 * 1024)
+        if (m_pending.size() > kFlushBytes)
             flush();
     }
     // Every row of the batch, `columns` cells from the grid's second column on
@@ -478,7 +478,7 @@ public:
             *to++ = '\r';
             *to++ = '\n';
             m_pending.truncate(to - m_pending.constData());
-            if (m_pending.size() > 256 * 1024)
+            if (m_pending.size() > kFlushBytes)
                 flush();
         }
     }
@@ -508,7 +508,7 @@ public:
         m_pending[used++] = '\r';
         m_pending[used++] = '\n';
         m_pending.truncate(used);
-        if (m_pending.size() > 256 * 1024)
+        if (m_pending.size() > kFlushBytes)
             flush();
     }
     void commit()
@@ -566,6 +566,9 @@ private:
         if (!whole)
             throw WriteFailed {};
     }
+    // Rows are written out in pieces of about this size: a few pages, which a
+    // short run of the command touches once and then reuses.
+    static constexpr qsizetype kFlushBytes = 64 * 1024;
     std::unique_ptr<QFileDevice> m_file; // the target's save file, or a spill file
     QByteArray m_pending; // in UTF-8, as written
     std::vector<GridRecords::FieldSpan> m_spans; // of the record being written

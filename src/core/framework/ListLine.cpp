@@ -1,6 +1,7 @@
 #include "ListLine.h"
 
 #include "Cp1252.h"
+#include "ProcessMemory.h"
 #include "RawField.h"
 #include "Text.h"
 
@@ -432,6 +433,9 @@ void KeyedLines::reserve(qsizetype lines, qsizetype bytes)
     m_text.reserve(lines * bytes);
     m_ends.reserve(size_t(lines));
     m_keys.reserve(lines * m_stride);
+    // The lines and keys of a large archive take hundreds of megabytes.
+    ProcessMemory::preferLargePages(m_text.data(), m_text.capacity());
+    ProcessMemory::preferLargePages(m_keys.data(), m_keys.capacity());
 }
 
 bool KeyedLines::before(qsizetype a, const KeyedLines &other, qsizetype b) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace ProcessMemory {
 
 // Keeps the memory a list, a grid or an export frees for the next one instead
@@ -10,5 +12,30 @@ namespace ProcessMemory {
 // to 32 MB come from the reused heap, and the heap is cut back only once more
 // than 256 MB of it lies free. Called once, first thing in main().
 void keepFreedForReuse();
+
+// Asks the system to back the whole 2 MB pages within [data, data + bytes)
+// with large pages where it keeps them. A buffer of hundreds of megabytes,
+// written once from end to end, then costs a few hundred page faults instead
+// of tens of thousands, each of which clears and maps one small page. Only
+// memory not yet written is concerned; a system without large pages ignores it.
+void preferLargePages(void *data, qsizetype bytes);
+
+// A buffer of at least `bytes` bytes, not cleared, that a process reads into
+// over and over (a scan's block). From a quarter of a large page on it is laid on
+// whole large pages, so that a process that reads a large archive once pays
+// one page fault for it instead of hundreds.
+class ReadBlock
+{
+public:
+    explicit ReadBlock(qsizetype bytes);
+    ~ReadBlock();
+    ReadBlock(const ReadBlock &) = delete;
+    ReadBlock &operator=(const ReadBlock &) = delete;
+
+    char *data() const { return m_data; }
+
+private:
+    char *m_data;
+};
 
 } // namespace ProcessMemory

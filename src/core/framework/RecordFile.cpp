@@ -1,5 +1,6 @@
 #include "RecordFile.h"
 
+#include "framework/ProcessMemory.h"
 #include "framework/RecordRemoval.h"
 
 #include <QElapsedTimer>
@@ -493,7 +494,7 @@ template <typename Visit>
 bool visitRange(int fd, int recordSize, qint64 first, qint64 end, LockWait &wait, ScanTally &tally, Visit &&visit)
 {
     const qint64 blockRecords = std::max<qint64>(1, kBlockBytes / recordSize);
-    QByteArray block(std::min(blockRecords, std::max<qint64>(1, end - first)) * recordSize, Qt::Uninitialized);
+    const ProcessMemory::ReadBlock block(std::min(blockRecords, std::max<qint64>(1, end - first)) * recordSize);
     for (qint64 start = first; start < end; start += blockRecords) {
         const qint64 n = std::min(blockRecords, end - start);
         bool whole = true;
@@ -599,17 +600,14 @@ RecordFile::PartsScan RecordFile::scanParts(int parts, const PartVisitor &visit,
     return result;
 }
 
-namespace {
-
-// Streams [0, size) of `from` to `to`: in the kernel where it can, else through
-// a buffer.
-void copyBytes(int from, int to, qint64 size)
+void copyFileBytes(int from, int to, qint64 size, qint64 at)
 {
     qint64 done = 0;
     bool kernelCopy = true;
     while (done < size && kernelCopy) {
         loff_t in = done;
-        const ssize_t n = ::copy_file_range(from, &in, to, nullptr, size_t(std::min<qint64>(size - done, 1 << 30)), 0);
+        loff_t out = at + done;
+        const ssize_t n = ::copy_file_range(from, &in, to, &out, size_t(std::min<qint64>(size - done, 1 << 30)), 0);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)
@@ -627,12 +625,10 @@ void copyBytes(int from, int to, qint64 size)
     while (done < size) {
         const qint64 n = std::min<qint64>(buffer.size(), size - done);
         readAll(from, buffer.data(), n, done);
-        writeAll(to, buffer.constData(), n, done);
+        writeAll(to, buffer.constData(), n, at + done);
         done += n;
     }
 }
-
-} // namespace
 
 bool RecordFile::copyTo(const QString &target) const
 {
@@ -650,7 +646,7 @@ bool RecordFile::copyTo(const QString &target) const
     Descriptor out(::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (out.fd() < 0)
         throw FileError(std::strerror(errno));
-    copyBytes(file.fd(), out.fd(), size);
+    copyFileBytes(file.fd(), out.fd(), size, 0);
     // The lock goes with the descriptor when it closes.
     return true;
 }

@@ -15,6 +15,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Copies the first `size` bytes of the open file `from` into the open file
+// `to` from its offset `at` on, in the kernel where the file system can,
+// else through a buffer; neither file's own offset moves. Throws FileError.
+void copyFileBytes(int from, int to, qint64 size, qint64 at);
+
 // A headerless file of fixed-size records. Every call opens the file, does its
 // work and closes it again: nothing stays open between user actions, so another
 // copy of the program may change the file in between. A missing file is created

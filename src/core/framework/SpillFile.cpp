@@ -5,8 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <vector>
-
 namespace SpillFile {
 
 std::unique_ptr<QTemporaryFile> beside(const QString &target)
@@ -20,18 +18,17 @@ std::unique_ptr<QTemporaryFile> beside(const QString &target)
 
 void append(QFileDevice &to, QFileDevice &from)
 {
-    if (!from.seek(0))
+    // The bytes go file to file below the devices, so neither may hold any
+    // back in its buffer; `to` is then moved past them.
+    if (!from.flush())
         throw FileError(from.errorString().toStdString());
-    std::vector<char> block(1 << 20);
-    for (;;) {
-        const qint64 n = from.read(block.data(), qint64(block.size()));
-        if (n < 0)
-            throw FileError(from.errorString().toStdString());
-        if (n == 0)
-            return;
-        if (to.write(block.data(), n) != n)
-            throw FileError(to.errorString().toStdString());
-    }
+    if (!to.flush())
+        throw FileError(to.errorString().toStdString());
+    const qint64 at = to.size();
+    const qint64 size = from.size();
+    copyFileBytes(from.handle(), to.handle(), size, at);
+    if (!to.seek(at + size))
+        throw FileError(to.errorString().toStdString());
 }
 
 } // namespace SpillFile
