@@ -158,8 +158,11 @@ void run(int records)
     }), readFloor);
 
     const ExportSetup &exportSetup = VehicleExport::setup();
+    // Every cell made as text, one list a row: the reference the tests compare
+    // the exports with. No window or export goes this way; the export window's
+    // own fill is the next line.
     QList<QStringList> rows;
-    report("export: grid rows from the archive", records, Bench::bestOf(runs, [&] {
+    report("grid rows as texts (tests' reference)", records, Bench::bestOf(runs, [&] {
         rows.clear();
         ExcelExport::collectRows(file, exportSetup, rows);
     }), readFloor);
