@@ -70,15 +70,14 @@ char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
 std::string_view text(const char *record, FieldSlot slot)
 {
-    const auto &blank = kBlank;
     const char *p = record + slot.offset;
     int length = std::min<int>(static_cast<unsigned char>(p[0]), slot.width);
     ++p;
-    while (length > 0 && blank[static_cast<unsigned char>(*p)]) {
+    while (length > 0 && kBlank[static_cast<unsigned char>(*p)]) {
         ++p;
         --length;
     }
-    while (length > 0 && blank[static_cast<unsigned char>(p[length - 1])])
+    while (length > 0 && kBlank[static_cast<unsigned char>(p[length - 1])])
         --length;
     return { p, size_t(length) };
 }
@@ -87,12 +86,11 @@ std::optional<double> number(std::string_view bytes)
 {
     // The grammar of Text::toNumber: an optional sign, digits with at most one
     // "," among them (at least one digit in all), an optional exponent.
-    const auto &blank = kBlank;
     size_t begin = 0;
     size_t end = bytes.size();
-    while (begin < end && blank[static_cast<unsigned char>(bytes[begin])])
+    while (begin < end && kBlank[static_cast<unsigned char>(bytes[begin])])
         ++begin;
-    while (end > begin && blank[static_cast<unsigned char>(bytes[end - 1])])
+    while (end > begin && kBlank[static_cast<unsigned char>(bytes[end - 1])])
         --end;
     if (begin == end || end - begin > 64)
         return std::nullopt;
@@ -160,9 +158,8 @@ int dateKey(const QDate &date) { return date.year() * 10000 + date.month() * 100
 
 void decode(std::string_view bytes, QChar *&out)
 {
-    const auto &table = kChars;
     for (char c : bytes)
-        *out++ = QChar(table[static_cast<unsigned char>(c)]);
+        *out++ = QChar(kChars[static_cast<unsigned char>(c)]);
 }
 
 namespace {
@@ -187,10 +184,9 @@ unsigned char sortRank(unsigned char byte) { return kRanks[byte]; }
 void copy(std::string_view bytes, char *&out, unsigned char *&key)
 {
     // Fields are short: one pass writes both, without a call to copy them.
-    const auto &ranks = kRanks;
     for (char c : bytes) {
         *out++ = c;
-        *key++ = ranks[static_cast<unsigned char>(c)];
+        *key++ = kRanks[static_cast<unsigned char>(c)];
     }
 }
 

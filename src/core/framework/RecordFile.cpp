@@ -600,18 +600,17 @@ RecordFile::PartsScan RecordFile::scanParts(int parts, const PartVisitor &visit,
     return result;
 }
 
-void copyFileBytes(int from, int to, qint64 size, qint64 at)
+void copyFileBytes(int from, qint64 fromOffset, int to, qint64 toOffset, qint64 size)
 {
     qint64 done = 0;
     bool kernelCopy = true;
     while (done < size && kernelCopy) {
-        loff_t in = done;
-        loff_t out = at + done;
+        loff_t in = fromOffset + done;
+        loff_t out = toOffset + done;
         const ssize_t n = ::copy_file_range(from, &in, to, &out, size_t(std::min<qint64>(size - done, 1 << 30)), 0);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)
-            && done == 0) {
+        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EPERM)) {
             kernelCopy = false;
             break;
         }
@@ -621,11 +620,11 @@ void copyFileBytes(int from, int to, qint64 size, qint64 at)
     }
     if (done >= size)
         return;
-    QByteArray buffer(int(std::min<qint64>(kBlockBytes, size)), Qt::Uninitialized);
+    QByteArray buffer(int(std::min<qint64>(kBlockBytes, size - done)), Qt::Uninitialized);
     while (done < size) {
         const qint64 n = std::min<qint64>(buffer.size(), size - done);
-        readAll(from, buffer.data(), n, done);
-        writeAll(to, buffer.constData(), n, at + done);
+        readAll(from, buffer.data(), n, fromOffset + done);
+        writeAll(to, buffer.constData(), n, toOffset + done);
         done += n;
     }
 }
@@ -646,7 +645,7 @@ bool RecordFile::copyTo(const QString &target) const
     Descriptor out(::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (out.fd() < 0)
         throw FileError(std::strerror(errno));
-    copyFileBytes(file.fd(), out.fd(), size, 0);
+    copyFileBytes(file.fd(), 0, out.fd(), 0, size);
     // The lock goes with the descriptor when it closes.
     return true;
 }

@@ -15,10 +15,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Copies the first `size` bytes of the open file `from` into the open file
-// `to` from its offset `at` on, in the kernel where the file system can,
-// else through a buffer; neither file's own offset moves. Throws FileError.
-void copyFileBytes(int from, int to, qint64 size, qint64 at);
+// Copies `size` bytes of the open file `from`, from `fromOffset` on, into the
+// open file `to` at `toOffset`: in the kernel where the file system can, else
+// through a bounded buffer. Neither file's own offset moves. Throws FileError.
+void copyFileBytes(int from, qint64 fromOffset, int to, qint64 toOffset, qint64 size);
 
 // A headerless file of fixed-size records. Every call opens the file, does its
 // work and closes it again: nothing stays open between user actions, so another

@@ -91,55 +91,6 @@ void lockWhole(int fd)
         ::fcntl(fd, F_SETLK, &lock);
 }
 
-// Copies `length` bytes in the kernel where it can, through a bounded buffer
-// where it cannot; the memory used never depends on the archive's size.
-void copyRange(int from, qint64 fromOffset, int to, qint64 toOffset, qint64 length)
-{
-    bool kernel = true;
-    while (length > 0 && kernel) {
-        loff_t in = fromOffset;
-        loff_t out = toOffset;
-        const ssize_t n = ::copy_file_range(from, &in, to, &out, size_t(std::min<qint64>(length, 1 << 30)), 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EPERM)) {
-            kernel = false;
-            break;
-        }
-        if (n < 0)
-            fail("copy");
-        if (n == 0)
-            throw FileError("short read");
-        fromOffset += n;
-        toOffset += n;
-        length -= n;
-    }
-    if (length <= 0)
-        return;
-    QByteArray buffer(int(std::min<qint64>(length, 1 << 20)), Qt::Uninitialized);
-    while (length > 0) {
-        const qint64 chunk = std::min<qint64>(length, buffer.size());
-        const ssize_t n = ::pread(from, buffer.data(), size_t(chunk), fromOffset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            fail("read");
-        if (n == 0)
-            throw FileError("short read");
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::pwrite(to, buffer.constData() + done, size_t(n - done), toOffset + done);
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                fail("write");
-            done += w;
-        }
-        fromOffset += n;
-        toOffset += n;
-        length -= n;
-    }
-}
-
 // The positions that have a file: names of the exact form prefix + number +
 // suffix, the number as the position label shows it (no sign, no leading zero).
 QSet<qint64> positionsWithFiles(const RecordRemoval::PositionalFiles &files)
@@ -310,8 +261,9 @@ void RecordRemoval::remove(const RecordFile &file, qint64 index, const Positiona
             fail("create");
         lockWhole(copy.fd());
         // An incomplete tail, which nobody reads, is kept as it was.
-        copyRange(archive.fd(), 0, copy.fd(), 0, index * recordSize);
-        copyRange(archive.fd(), (index + 1) * recordSize, copy.fd(), index * recordSize, size - (index + 1) * recordSize);
+        copyFileBytes(archive.fd(), 0, copy.fd(), 0, index * recordSize);
+        copyFileBytes(archive.fd(), (index + 1) * recordSize, copy.fd(), index * recordSize,
+            size - (index + 1) * recordSize);
         if (::fdatasync(copy.fd()) != 0)
             fail("sync");
         checkpoint(Step::ArchiveWritten);

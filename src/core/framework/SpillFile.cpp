@@ -26,7 +26,7 @@ void append(QFileDevice &to, QFileDevice &from)
         throw FileError(to.errorString().toStdString());
     const qint64 at = to.size();
     const qint64 size = from.size();
-    copyFileBytes(from.handle(), to.handle(), size, at);
+    copyFileBytes(from.handle(), 0, to.handle(), at, size);
     if (!to.seek(at + size))
         throw FileError(to.errorString().toStdString());
 }
