@@ -2,7 +2,9 @@
 // to CSV, to .xls and to .xlsx: the export streams its rows, so the peak should
 // stay flat (well under 64 MB) however large the archive. Each line ends with
 // how many times its floor the export took: one read of the archive plus
-// writing as many bytes as the exported file holds, aside and renamed. Sizes
+// writing as many bytes as the exported file holds, aside and renamed. The
+// first line is the command's start with no work to do, which every export
+// of the command line spends and its floor does not count. Sizes
 // as arguments, for example
 //   build-bench/bench/bench_export 100000 1000000
 // (a million trips is a 3.4 GB archive in the temporary folder):
@@ -140,7 +142,7 @@ int main(int argc, char *argv[])
     if (argc > 2 && std::strcmp(argv[1], "--measure") == 0) {
         // No Qt here: this process stays as small as a process can.
         const Outcome run = spawnMeasured(argv + 2);
-        std::printf("%d %.0f %ld\n", run.status, run.ms, run.peakKb);
+        std::printf("%d %.1f %ld\n", run.status, run.ms, run.peakKb);
         return 0;
     }
     QCoreApplication app(argc, argv);
@@ -149,6 +151,16 @@ int main(int argc, char *argv[])
         sizes.append(QString::fromLocal8Bit(argv[i]).toInt());
     if (sizes.isEmpty())
         sizes = { 1000, 10000, 100000 };
+    // What every line of the command line below spends before it reads a record:
+    // the process started, its libraries loaded and its arguments checked. The
+    // floor counts none of it.
+    double startMs = 1e300;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const Outcome start = runMeasured(QCoreApplication::applicationFilePath(),
+            { QStringLiteral(TORNEVO_CLI), QStringLiteral("esporta"), QStringLiteral("--help") });
+        startMs = std::min(startMs, start.ms);
+    }
+    std::printf("avvio di tornevo-cli senza lavoro (esporta --help): %.0f ms\n\n", startMs);
     std::printf(
         "%10s  %6s  %10s  %10s  %12s  %10s\n", "viaggi", "file", "archivio", "esportato", "tempo (ms)", "picco (MB)");
     for (const int count : sizes) {
@@ -194,7 +206,7 @@ int main(int argc, char *argv[])
         ExcelExport::collectRecords(RecordFile(archive, SchedaViaggio::kSize), grid);
         QFile::remove(archive);
         const QString target = folder.filePath(XlsxExport::fileName(setup));
-        const double ms = Bench::bestOf(1, [&] {
+        const double ms = Bench::bestOf(3, [&] {
             XlsxExport::write(target, setup.sheetName, XlsxExport::columns(setup), int(grid.size()), grid, 1);
         });
         const qint64 bytes = QFileInfo(target).size();
