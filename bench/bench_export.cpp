@@ -158,9 +158,13 @@ int main(int argc, char *argv[])
     for (int attempt = 0; attempt < 10; ++attempt) {
         const Outcome start = runMeasured(QCoreApplication::applicationFilePath(),
             { QStringLiteral(TORNEVO_CLI), QStringLiteral("esporta"), QStringLiteral("--help") });
-        startMs = std::min(startMs, start.ms);
+        if (start.status == 0) // a run that failed has no time worth taking
+            startMs = std::min(startMs, start.ms);
     }
-    std::printf("avvio di tornevo-cli senza lavoro (esporta --help): %.0f ms\n\n", startMs);
+    if (startMs < 1e300)
+        std::printf("avvio di tornevo-cli senza lavoro (esporta --help): %.0f ms\n\n", startMs);
+    else
+        std::printf("avvio di tornevo-cli senza lavoro (esporta --help): fallito\n\n");
     std::printf(
         "%10s  %6s  %10s  %10s  %12s  %10s\n", "viaggi", "file", "archivio", "esportato", "tempo (ms)", "picco (MB)");
     for (const int count : sizes) {

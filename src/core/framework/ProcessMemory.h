@@ -29,8 +29,7 @@ class ReadBlock
 public:
     explicit ReadBlock(qsizetype bytes);
     ~ReadBlock();
-    ReadBlock(const ReadBlock &) = delete;
-    ReadBlock &operator=(const ReadBlock &) = delete;
+    Q_DISABLE_COPY_MOVE(ReadBlock)
 
     char *data() const { return m_data; }
 
